@@ -1,0 +1,69 @@
+// The phase machine. The frame pass does the work of each phase (vanishing,
+// falling, refilling); this only ends a phase when its counter has run down
+// to 1 and starts the next with the counts of the scans.
+#include "board/update.h"
+
+#include "board/board.h"
+#include "render/frame.h"
+
+namespace {
+
+void RecomputeSwapOffsets(Board& board)
+{
+    board.swapOffsetX = ((board.swapCols * CellSize) / SwapFrames) * board.phaseFrames;
+    board.swapOffsetY = ((board.swapRows * CellSize) / SwapFrames) * board.phaseFrames;
+}
+
+}  // namespace
+
+void UpdateGame(Board& board)
+{
+    Render();
+    if (board.phaseFrames < 1) {
+        board.inputLocked = false;
+        return;
+    }
+    switch (board.phase) {
+    case PhaseSwap:
+        board.phaseFrames -= 1;
+        RecomputeSwapOffsets(board);
+        if (board.phaseFrames == 0) {
+            board.previousCell = NoCell;
+            board.selectedCell = NoCell;
+            const int32_t marked = board.FindLinks();
+            if (marked > 0) {
+                board.phaseFrames = marked + 1;
+                board.phase = PhaseVanish;
+            } else {
+                board.phase = PhaseIdle;
+            }
+        }
+        break;
+    case PhaseVanish:
+        if (board.phaseFrames == 1) {
+            board.phaseFrames = board.MarkHoles() + 1;
+            board.phase = PhaseFall;
+        }
+        break;
+    case PhaseFall:
+        if (board.phaseFrames == 1) {
+            board.phaseFrames = board.MarkHoles() + 1;
+            board.phase = PhaseRefill;
+        }
+        break;
+    case PhaseRefill:
+        if (board.phaseFrames == 1) {
+            const int32_t marked = board.FindLinks();
+            if (marked > 0) {
+                board.phaseFrames = marked + 1;
+                board.phase = PhaseVanish;
+            } else {
+                board.phaseFrames = 0;
+                board.phase = PhaseIdle;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,58 @@
+// One frame of the game.
+#include "render/frame.h"
+
+#include <cstdio>
+
+#include "app/loop.h"
+#include "board/board.h"
+#include "render/cell_pass.h"
+#include "render/draw_cell.h"
+#include "render/graphics_objects.h"
+
+char g_hudText[128];
+
+namespace {
+
+void DrawOverlay(const Board& board, int32_t cell, int32_t offsetX, int32_t offsetY)
+{
+    const int32_t row = cell / BoardColumns;
+    const int32_t column = cell % BoardColumns;
+    DrawSheetCell(board.originX + column * CellSize + offsetX,
+                  board.originY + row * CellSize + offsetY,
+                  static_cast<float>(board.phaseFrames / 100.0 + 1), board.tiles[row][column],
+                  BandMarked);
+}
+
+}  // namespace
+
+void FormatHud(char* out, int score, float tickSeconds)
+{
+    const double frameRate = 1.0 / static_cast<double>(tickSeconds);
+    if (score > 0) {
+        std::snprintf(out, sizeof g_hudText, "SCORE [%d]              Frame Rate %3.1f", score,
+                      frameRate);
+    } else {
+        std::snprintf(out, sizeof g_hudText, "SCORE [GAMEOVER!]              Frame Rate %3.1f",
+                      frameRate);
+    }
+}
+
+void Render()
+{
+    const Board& board = *g_board;
+    GfxClear(g_device, 0xFF5987B2u);
+    GfxBeginScene(g_device);
+    GfxBeginSprites(g_sprite);
+    DrawBoardCells();
+    if (board.selectedCell > NoCell) {
+        DrawOverlay(board, board.selectedCell, board.swapOffsetX, board.swapOffsetY);
+    }
+    if (board.previousCell > NoCell) {
+        DrawOverlay(board, board.previousCell, -board.swapOffsetX, -board.swapOffsetY);
+    }
+    FormatHud(g_hudText, board.score, g_tickAccumulator);
+    GfxDrawText(g_font, g_sprite, g_hudText, GfxRect{0, 0, 640, 480}, 0xFF00FF00u);
+    GfxEndSprites(g_sprite);
+    GfxEndScene(g_device);
+    GfxPresent(g_device);
+}

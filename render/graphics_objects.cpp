@@ -1,0 +1,58 @@
+// Start-up and release of the graphics objects.
+#include "render/graphics_objects.h"
+
+#include "board/board.h"
+
+GfxSystem* g_d3d = nullptr;
+GfxDevice* g_device = nullptr;
+GfxTexture* g_tileSheet = nullptr;
+GfxFont* g_font = nullptr;
+GfxSprite* g_sprite = nullptr;
+
+bool InitD3D(GfxWindow* window)
+{
+    g_d3d = GfxCreateSystem();
+    if (g_d3d != nullptr) {
+        g_device = GfxCreateDevice(g_d3d, window);
+    }
+    if (g_device != nullptr) {
+        // Opaque black in the sheet is transparent.
+        g_tileSheet = GfxLoadTexture(g_device, "tile.pdn", 640, 480, 0xFF000000u);
+    }
+    if (g_tileSheet != nullptr) {
+        CreateBoard();
+        g_font = GfxCreateFont(g_device, 12, 700, "돋음");
+    }
+    if (g_font != nullptr) {
+        g_sprite = GfxCreateSprite(g_device);
+    }
+    if (g_sprite == nullptr) {
+        Cleanup();
+        return false;
+    }
+    return true;
+}
+
+void Cleanup()
+{
+    if (g_sprite != nullptr) {
+        GfxRelease(g_sprite);
+        g_sprite = nullptr;
+    }
+    if (g_font != nullptr) {
+        GfxRelease(g_font);
+        g_font = nullptr;
+    }
+    if (g_tileSheet != nullptr) {
+        GfxRelease(g_tileSheet);
+        g_tileSheet = nullptr;
+    }
+    if (g_device != nullptr) {
+        GfxRelease(g_device);
+        g_device = nullptr;
+    }
+    if (g_d3d != nullptr) {
+        GfxRelease(g_d3d);
+        g_d3d = nullptr;
+    }
+}

@@ -1,0 +1,142 @@
+// tolvane-sim: reading scripts, and whole sessions run through the binary.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tools/sim/script.h"
+
+TEST(ScriptReader, AcceptsCommentsBlankLinesAndEveryCommand)
+{
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript("# a session\n\nmove 10 -20\nrelease\nclick 53  # last cell\n"
+                            "tick\ntick 5\nsettle\ndump\nframe out.png\r\n",
+                            commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 8u);
+    EXPECT_EQ(commands[0].op, ScriptOp::Move);
+    EXPECT_EQ(commands[0].a, 10);
+    EXPECT_EQ(commands[0].b, -20);
+    EXPECT_EQ(commands[2].a, 53);
+    EXPECT_EQ(commands[3].a, 1);
+    EXPECT_EQ(commands[4].a, 5);
+    EXPECT_EQ(commands[4].line, 7);
+    EXPECT_EQ(commands[7].path, "out.png");
+}
+
+TEST(ScriptReader, RejectsBadLinesWithTheirNumber)
+{
+    struct Case {
+        const char* script;
+        const char* errorStart;
+    } cases[] = {
+        {"tick\njump 3\n", "line 2: unknown command 'jump'"},
+        {"move 1\n", "line 1: move takes two numbers"},
+        {"move 1 2 3\n", "line 1: move takes two numbers"},
+        {"move 1 x\n", "line 1: move takes two whole numbers"},
+        {"move 99999999999 0\n", "line 1: move takes two whole numbers"},
+        {"click\n", "line 1: click takes one cell index"},
+        {"click 54\n", "line 1: cell '54' is not a cell index"},
+        {"click -1\n", "line 1: cell '-1' is not a cell index"},
+        {"click 1.5\n", "line 1: cell '1.5' is not a cell index"},
+        {"tick 2 3\n", "line 1: tick takes at most one count"},
+        {"tick -1\n", "line 1: tick count '-1' is not a whole number"},
+        {"tick 10000001\n", "line 1: tick count '10000001' is not a whole number"},
+        {"\n\nrelease now\n", "line 3: release takes no argument"},
+        {"dump 1\n", "line 1: dump takes no argument"},
+        {"frame\n", "line 1: frame takes one file name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.script, commands, error)) << c.script;
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << c.script << " gave: " << error;
+        EXPECT_TRUE(commands.empty());
+    }
+}
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunSim(const std::string& script)
+{
+    // Named after the running test: ctest runs tests in parallel.
+    const std::string base = ::testing::TempDir() + "/" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string scriptPath = base + ".txt";
+    const std::string errPath = base + ".err";
+    std::ofstream(scriptPath) << script;
+    // The sim reads tile.pdn from its working directory, as the game does.
+    const std::string command = "cd '" TOLVANE_SOURCE_DIR "/resources' && '" TOLVANE_SIM "' '" +
+                                scriptPath + "' 2>'" + errPath + "'";
+    RunResult result{};
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    size_t got;
+    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
+    const int raw = pclose(pipe);
+    result.status = WEXITSTATUS(raw);
+    std::ifstream errFile(errPath);
+    result.err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
+    return result;
+}
+
+}  // namespace
+
+TEST(SimSession, FreshDumpShowsTheStartBoard)
+{
+    const RunResult run = RunSim("dump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"tick\":0,\"tiles\":[[8,0,9,12,12,14,4,0,2],[13,9,0,6,9,5,13,3,9],"
+              "[3,12,5,11,6,14,6,7,3],[10,6,8,13,5,7,6,11,5],[1,4,9,5,7,11,8,0,4],"
+              "[2,2,3,6,11,2,8,8,8]],\"marks\":[[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],"
+              "[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0]],"
+              "\"score\":10,\"phase\":0,\"phaseFrames\":0,\"activeCell\":-1,\"selectedCell\":-1,"
+              "\"previousCell\":-1,\"inputLocked\":false,\"swapOffsetX\":0,\"swapOffsetY\":0,"
+              "\"randomState\":3772987475,\"hud\":\"\"}\n");
+}
+
+TEST(SimSession, WholeMovePlaysOutWithItsCascades)
+{
+    const RunResult run = RunSim("click 10\ntick\nclick 11\ntick 31\ndump\nsettle\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t split = run.out.find('\n');
+    const std::string afterSlide = run.out.substr(0, split);
+    const std::string settled = run.out.substr(split + 1);
+    // The slide ended on tick 31: the 18 tiles linked since start-up and the
+    // swap's own links are vanishing.
+    EXPECT_NE(afterSlide.find("\"phase\":2"), std::string::npos) << afterSlide;
+    EXPECT_NE(afterSlide.find("\"selectedCell\":-1,\"previousCell\":-1"), std::string::npos);
+    EXPECT_NE(afterSlide.find("\"score\":4,"), std::string::npos) << afterSlide;
+    // At rest: no marks, no holes, unlocked, idle.
+    EXPECT_NE(settled.find("\"marks\":[[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],"
+                           "[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0]]"),
+              std::string::npos);
+    EXPECT_EQ(settled.find("-1,"), settled.find("\"activeCell\":-1") + 13) << "no empty cell";
+    EXPECT_NE(settled.find("\"phase\":0,\"phaseFrames\":0"), std::string::npos);
+    EXPECT_NE(settled.find("\"inputLocked\":false"), std::string::npos);
+    EXPECT_NE(settled.find("Frame Rate 60.0"), std::string::npos);
+    // The rules are deterministic: this session always ends here. Its score
+    // is 10, less 6 for the two clicks, plus one per tile vanished and one
+    // per tile grown in (75 each).
+    EXPECT_NE(settled.find("{\"tick\":1706,"), std::string::npos) << settled;
+    EXPECT_NE(settled.find("\"score\":154,"), std::string::npos);
+    EXPECT_NE(settled.find("\"randomState\":770323955,"), std::string::npos);
+}
+
+TEST(SimSession, BadLineRunsNothing)
+{
+    const RunResult run = RunSim("dump\ntick 3 4\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tolvane-sim: line 2: tick takes at most one count: tick [N]\n");
+}

@@ -1,0 +1,227 @@
+// Reading and running tolvane-sim scripts.
+#include "tools/sim/script.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/loop.h"
+#include "board/board.h"
+#include "board/input.h"
+#include "board/random.h"
+#include "board/update.h"
+#include "render/frame.h"
+#include "render/graphics_objects.h"
+
+namespace {
+
+int64_t g_simTicks = 0;
+
+std::vector<std::string> SplitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A decimal integer with an optional sign, within [low, high].
+bool ParseNumber(const std::string& word, int64_t low, int64_t high, int32_t& value)
+{
+    size_t i = 0;
+    if (i < word.size() && (word[i] == '-' || word[i] == '+')) ++i;
+    if (i == word.size() || word.size() - i > 12) return false;
+    for (size_t k = i; k < word.size(); ++k) {
+        if (word[k] < '0' || word[k] > '9') return false;
+    }
+    const long long parsed = std::strtoll(word.c_str(), nullptr, 10);
+    if (parsed < low || parsed > high) return false;
+    value = static_cast<int32_t>(parsed);
+    return true;
+}
+
+void RunTick()
+{
+    // Each tick as if exactly 1/60 s had gathered.
+    g_tickAccumulator = TickSeconds;
+    UpdateGame(*g_board);
+    g_tickAccumulator = 0.0f;
+    ++g_simTicks;
+}
+
+bool Settled(const Board& board)
+{
+    return board.phaseFrames < 1 && !board.inputLocked;
+}
+
+void PrintGrid(std::FILE* out, const int32_t (&grid)[BoardRows][BoardColumns])
+{
+    std::fputc('[', out);
+    for (int32_t row = 0; row < BoardRows; ++row) {
+        std::fputs(row == 0 ? "[" : ",[", out);
+        for (int32_t column = 0; column < BoardColumns; ++column) {
+            std::fprintf(out, column == 0 ? "%d" : ",%d", grid[row][column]);
+        }
+        std::fputc(']', out);
+    }
+    std::fputc(']', out);
+}
+
+void PrintJsonString(std::FILE* out, const char* text)
+{
+    std::fputc('"', out);
+    for (const char* p = text; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            std::fputc('\\', out);
+            std::fputc(c, out);
+        } else if (c < 0x20) {
+            std::fprintf(out, "\\u%04x", c);
+        } else {
+            std::fputc(c, out);
+        }
+    }
+    std::fputc('"', out);
+}
+
+void Dump(std::FILE* out)
+{
+    const Board& b = *g_board;
+    std::fprintf(out, "{\"tick\":%lld,\"tiles\":", static_cast<long long>(g_simTicks));
+    PrintGrid(out, b.tiles);
+    std::fputs(",\"marks\":", out);
+    PrintGrid(out, b.marks);
+    std::fprintf(out,
+                 ",\"score\":%d,\"phase\":%d,\"phaseFrames\":%d,\"activeCell\":%d,"
+                 "\"selectedCell\":%d,\"previousCell\":%d,\"inputLocked\":%s,"
+                 "\"swapOffsetX\":%d,\"swapOffsetY\":%d,\"randomState\":%u,\"hud\":",
+                 b.score, b.phase, b.phaseFrames, b.activeCell, b.selectedCell, b.previousCell,
+                 b.inputLocked ? "true" : "false", b.swapOffsetX, b.swapOffsetY, g_randomState);
+    PrintJsonString(out, g_hudText);
+    std::fputs("}\n", out);
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error)
+{
+    commands.clear();
+    int32_t lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (end == text.size() && line.empty()) break;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        const std::vector<std::string> words = SplitWords(line);
+        if (words.empty()) continue;
+
+        auto fail = [&](const std::string& reason) {
+            error = "line " + std::to_string(lineNumber) + ": " + reason;
+            commands.clear();
+            return false;
+        };
+        const std::string& name = words[0];
+        const size_t args = words.size() - 1;
+        ScriptCommand command{ScriptOp::Release, lineNumber, 0, 0, {}};
+        if (name == "move") {
+            if (args != 2) return fail("move takes two numbers: move X Y");
+            if (!ParseNumber(words[1], INT32_MIN, INT32_MAX, command.a) ||
+                !ParseNumber(words[2], INT32_MIN, INT32_MAX, command.b)) {
+                return fail("move takes two whole numbers: move X Y");
+            }
+            command.op = ScriptOp::Move;
+        } else if (name == "release" || name == "settle" || name == "dump") {
+            if (args != 0) return fail(name + " takes no argument");
+            command.op = name == "release" ? ScriptOp::Release
+                         : name == "settle" ? ScriptOp::Settle
+                                            : ScriptOp::Dump;
+        } else if (name == "click") {
+            if (args != 1) return fail("click takes one cell index: click CELL");
+            if (!ParseNumber(words[1], 0, BoardCells - 1, command.a)) {
+                return fail("cell '" + words[1] + "' is not a cell index from 0 to 53");
+            }
+            command.op = ScriptOp::Click;
+        } else if (name == "tick") {
+            if (args > 1) return fail("tick takes at most one count: tick [N]");
+            command.a = 1;
+            if (args == 1 && !ParseNumber(words[1], 0, MaxTickCount, command.a)) {
+                return fail("tick count '" + words[1] + "' is not a whole number from 0 to " +
+                            std::to_string(MaxTickCount));
+            }
+            command.op = ScriptOp::Tick;
+        } else if (name == "frame") {
+            if (args != 1) return fail("frame takes one file name: frame FILE");
+            command.op = ScriptOp::Frame;
+            command.path = words[1];
+        } else {
+            return fail("unknown command '" + name + "'");
+        }
+        commands.push_back(command);
+    }
+    return true;
+}
+
+int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::FILE* err)
+{
+    Board& board = *g_board;
+    for (const ScriptCommand& command : commands) {
+        switch (command.op) {
+        case ScriptOp::Move:
+            OnPointerMove(board, command.a, command.b);
+            break;
+        case ScriptOp::Release:
+            OnButtonRelease(board);
+            break;
+        case ScriptOp::Click: {
+            const int32_t row = command.a / BoardColumns;
+            const int32_t column = command.a % BoardColumns;
+            OnPointerMove(board, board.originX + column * CellSize + CellSize / 2,
+                          board.originY + row * CellSize + CellSize / 2);
+            OnButtonRelease(board);
+            break;
+        }
+        case ScriptOp::Tick:
+            for (int32_t i = 0; i < command.a; ++i) RunTick();
+            break;
+        case ScriptOp::Settle: {
+            int32_t ran = 0;
+            while (!Settled(board)) {
+                if (ran == SettleLimit) {
+                    std::fprintf(err, "tolvane-sim: line %d: the board did not settle within %d ticks\n",
+                                 command.line, SettleLimit);
+                    return 1;
+                }
+                RunTick();
+                ++ran;
+            }
+            break;
+        }
+        case ScriptOp::Dump:
+            Dump(out);
+            break;
+        case ScriptOp::Frame:
+            if (!GfxWriteFrame(g_device, command.path.c_str())) {
+                std::fprintf(err, "tolvane-sim: line %d: cannot write frame '%s': %s\n", command.line,
+                             command.path.c_str(), GfxLastError());
+                return 2;
+            }
+            break;
+        }
+    }
+    std::fflush(out);
+    return 0;
+}
+
+int64_t SimTicks()
+{
+    return g_simTicks;
+}

@@ -1,0 +1,34 @@
+// The scripted-session language of tolvane-sim: reading a script, and
+// running it on the game through the same tick and input functions as the
+// window does.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum class ScriptOp { Move, Release, Click, Tick, Settle, Dump, Frame };
+
+struct ScriptCommand {
+    ScriptOp op;
+    int32_t line;
+    int32_t a;         // move: x; click: cell; tick: count
+    int32_t b;         // move: y
+    std::string path;  // frame: file
+};
+
+constexpr int32_t MaxTickCount = 10000000;
+constexpr int32_t SettleLimit = 100000;
+
+// Reads the whole script. On a bad line returns false with error set to
+// "line N: reason".
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
+
+// Runs the commands on g_board, printing dumps to out. Returns 0 when all
+// ran, 1 when a settle did not settle, 2 when a frame could not be written;
+// the reason goes to err with the program's prefix.
+int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::FILE* err);
+
+// Ticks run so far by RunScript.
+int64_t SimTicks();
