@@ -1,0 +1,217 @@
+// Checks the art tool's output: reproducible bytes, sheet layout, openings readable at the
+// cell edges, transparency where the game expects it, and no colour-key black in tiles.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTile = 64;
+const char* const kOutputs[] = {"tile.pdn", "icon16.png", "icon32.png", "icon48.png"};
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Decoded DecodePng(const std::vector<std::uint8_t>& bytes) {
+    Decoded out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return out;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba = std::move(pixels);
+    return out;
+}
+
+bool RunTool(const fs::path& outDir) {
+    fs::remove_all(outDir);
+    const std::string command = std::string("\"") + TOLVANE_ART_EXE + "\" \"" + outDir.string() + "\"";
+    return std::system(command.c_str()) == 0;
+}
+
+class ArtOutput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const fs::path scratch = TOLVANE_ART_SCRATCH;
+        toolRan = RunTool(scratch / "first") && RunTool(scratch / "second");
+        for (const char* name : kOutputs) {
+            first[name] = ReadBytes(scratch / "first" / name);
+            second[name] = ReadBytes(scratch / "second" / name);
+        }
+        sheet = DecodePng(first["tile.pdn"]);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(toolRan);
+        ASSERT_EQ(sheet.width, 640);
+        ASSERT_EQ(sheet.height, 480);
+    }
+
+    // Top-left texel of the cell holding `code` in the band starting at sheet row `band`.
+    static void CellOrigin(int code, int band, int& x, int& y) {
+        x = (code % 10) * kTile;
+        y = (code / 10 + band) * kTile;
+    }
+
+    static inline bool toolRan = false;
+    static inline std::map<std::string, std::vector<std::uint8_t>> first, second;
+    static inline Decoded sheet;
+};
+
+const int kBands[] = {0, 2, 4}; // resting, marked, hover
+
+TEST_F(ArtOutput, SameBytesOnEveryRun) {
+    for (const char* name : kOutputs) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(first[name].empty());
+        EXPECT_EQ(first[name], second[name]);
+    }
+}
+
+TEST_F(ArtOutput, IconsAreSquareAtTheirNamedSize) {
+    const struct { const char* name; int size; } icons[] = {{"icon16.png", 16}, {"icon32.png", 32}, {"icon48.png", 48}};
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.name);
+        Decoded image = DecodePng(first[icon.name]);
+        EXPECT_EQ(image.width, icon.size);
+        EXPECT_EQ(image.height, icon.size);
+    }
+}
+
+// Openings per code as the game reads them; written out rather than derived from the
+// mask so a wrong bit order in the tool shows up here.
+TEST_F(ArtOutput, EdgeMiddlesAreOpaqueExactlyOnOpenSides) {
+    const struct { int code; const char* open; } cases[] = {
+        {0, "R"},    {1, "L"},    {2, "LR"},    {3, "D"},    {4, "DR"},
+        {5, "DL"},   {6, "DLR"},  {7, "U"},     {8, "UR"},   {9, "UL"},
+        {10, "ULR"}, {11, "UD"},  {12, "UDR"},  {13, "UDL"}, {14, "UDLR"},
+    };
+    // Both texels straddling the middle of each edge, in cell coordinates.
+    const struct { char side; int x[2], y[2]; } edges[] = {
+        {'U', {31, 32}, {0, 0}},
+        {'D', {31, 32}, {63, 63}},
+        {'L', {0, 0}, {31, 32}},
+        {'R', {63, 63}, {31, 32}},
+    };
+    for (int band : kBands) {
+        for (const auto& c : cases) {
+            int cellX, cellY;
+            CellOrigin(c.code, band, cellX, cellY);
+            for (const auto& edge : edges) {
+                const bool open = std::string(c.open).find(edge.side) != std::string::npos;
+                for (int i = 0; i < 2; ++i) {
+                    const int alpha = sheet.At(cellX + edge.x[i], cellY + edge.y[i])[3];
+                    SCOPED_TRACE(::testing::Message() << "band " << band << " code " << c.code << " side " << edge.side);
+                    if (open)
+                        EXPECT_GT(alpha, 200);
+                    else
+                        EXPECT_EQ(alpha, 0);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ArtOutput, UnusedCellsAreFullyTransparent) {
+    for (int band : kBands) {
+        for (int column = 5; column < 10; ++column) {
+            const int cellX = column * kTile, cellY = (band + 1) * kTile;
+            int visible = 0;
+            for (int y = 0; y < kTile; ++y)
+                for (int x = 0; x < kTile; ++x) visible += sheet.At(cellX + x, cellY + y)[3] != 0;
+            EXPECT_EQ(visible, 0) << "band " << band << " column " << column;
+        }
+    }
+}
+
+// The loader turns exactly opaque black into transparency, so no tile or icon may use it.
+TEST_F(ArtOutput, NoOpaqueBlackInTilesOrIcons) {
+    auto countBlack = [](const Decoded& image, int rows) {
+        int black = 0;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t* t = image.At(x, y);
+                black += t[0] == 0 && t[1] == 0 && t[2] == 0 && t[3] == 255;
+            }
+        }
+        return black;
+    };
+    EXPECT_EQ(countBlack(sheet, 6 * kTile), 0) << "tile.pdn bands";
+    for (const char* name : {"icon16.png", "icon32.png", "icon48.png"}) {
+        Decoded icon = DecodePng(first[name]);
+        EXPECT_EQ(countBlack(icon, icon.height), 0) << name;
+    }
+}
+
+// Linear filtering mixes a transparent texel's colour into its visible neighbour; that
+// colour must be close to the neighbour's or scaled tiles get a dark fringe.
+TEST_F(ArtOutput, TransparentTexelsNextToTheShapeCarryItsColour) {
+    const int kMaxChannelGap = 80;
+    const int steps[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int band : kBands) {
+        for (int code = 0; code < 15; ++code) {
+            int cellX, cellY;
+            CellOrigin(code, band, cellX, cellY);
+            int worst = 0;
+            for (int y = 0; y < kTile; ++y) {
+                for (int x = 0; x < kTile; ++x) {
+                    const std::uint8_t* t = sheet.At(cellX + x, cellY + y);
+                    if (t[3] != 0) continue;
+                    for (const auto& step : steps) {
+                        const int nx = x + step[0], ny = y + step[1];
+                        if (nx < 0 || ny < 0 || nx >= kTile || ny >= kTile) continue;
+                        const std::uint8_t* n = sheet.At(cellX + nx, cellY + ny);
+                        if (n[3] < 128) continue;
+                        for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(t[i] - n[i]));
+                    }
+                }
+            }
+            EXPECT_LE(worst, kMaxChannelGap) << "band " << band << " code " << code;
+        }
+    }
+}
+
+// A marked or hovered tile must not be mistaken for a resting one: compare a texel on the
+// block face, away from every pipe.
+TEST_F(ArtOutput, LooksDifferOnTheBlockFace) {
+    const int faceX = 14, faceY = 14;
+    auto faceColour = [](int code, int band) {
+        int x, y;
+        CellOrigin(code, band, x, y);
+        return sheet.At(x + faceX, y + faceY);
+    };
+    for (int code = 0; code < 15; ++code) {
+        const std::uint8_t* rest = faceColour(code, 0);
+        for (int band : {2, 4}) {
+            const std::uint8_t* other = faceColour(code, band);
+            int gap = 0;
+            for (int i = 0; i < 3; ++i) gap += std::abs(rest[i] - other[i]);
+            EXPECT_GE(gap, 30) << "band " << band << " code " << code;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+// Minimal PNG encoder (8-bit RGBA, non-interlaced) with fixed zlib settings, so the
+// same image always encodes to the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+std::vector<std::uint8_t> EncodePng(const Image& image);
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

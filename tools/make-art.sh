@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the art tool and regenerates the tile sheet and icons in resources/.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TOLVANE_ART_BUILD:-${TMPDIR:-/tmp}/tolvane-art-build}"
+
+cmake -S "$repo/tools/art" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target tolvane-art -j"$(nproc)"
+"$build/tolvane-art" "$repo/resources"
+echo "wrote $repo/resources/tile.pdn and icons"
