@@ -84,12 +84,12 @@ constexpr double kGlowReach = 2.0;     // hover glow outside the block, stays in
 
 struct PipeHit {
     double distance; // signed distance to the whole pipe shape
-    double across;   // 0 on the axis of the topmost part, 1 at its rim
+    double across;   // 0 on the axis of the topmost piece, 1 at its rim
     bool onKnob;
     bool onCollar;
 };
 
-// Finds the visible pipe part at (x, y): arms, collars and hub are treated as round
+// Finds the visible pipe piece at (x, y): arms, collars and hub are treated as round
 // bodies with heights, and the highest one wins, as if lit from the viewer.
 PipeHit HitPipe(double x, double y, int mask) {
     const double dx = x - kCentre, dy = y - kCentre;
@@ -265,7 +265,7 @@ Image DrawSheet() {
     Image sheet(kSheetWidth, kSheetHeight); // all texels start as (0,0,0,0): unused cells stay so
     for (Look look : {Look::Rest, Look::Marked, Look::Hover})
         for (int code = 0; code < kTileCodes; ++code) DrawTile(sheet, code, look);
-    // Rows below the last band are not part of any look; keep them opaque black.
+    // Rows below the last band belong to no look; keep them opaque black.
     for (int y = 6 * kTileSize; y < kSheetHeight; ++y) {
         for (int x = 0; x < kSheetWidth; ++x) {
             std::uint8_t* texel = sheet.At(x, y);
