@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test.
+# Sets everything up and runs every test: the whole suite in the normal
+# build, then again (all but the real-window tests) built with
+# AddressSanitizer and UndefinedBehaviorSanitizer by clang, which also runs
+# the script fuzzer on its seed corpus.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/tools/setup.sh"
+jobs="$(nproc)"
+
 cd "$root/build"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "$jobs"
+
+werror=OFF
+if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-san" -G Ninja \
+  -DTOLVANE_SANITIZE=ON -DTOLVANE_WERROR="$werror" >/dev/null
+cmake --build "$root/build-san"
+cd "$root/build-san"
+ctest --output-on-failure -j "$jobs" -LE e2e

@@ -1,0 +1,25 @@
+# Reliability builds: AddressSanitizer with UndefinedBehaviorSanitizer for the
+# whole tree, the random-play soak, and the libFuzzer target of the script
+# reader (clang only).
+
+# The soak: random play with checks after every tick. The short run is part
+# of the test suite; `soak-long` runs ten million ticks.
+add_executable(tolvane-soak tests/soak/soak.cpp)
+target_link_libraries(tolvane-soak PRIVATE tolvane-core tolvane-gfx-record)
+add_test(NAME soak.random-play-200k COMMAND tolvane-soak 200000 20261218)
+set_tests_properties(soak.random-play-200k PROPERTIES LABELS soak TIMEOUT 900)
+add_custom_target(soak-long
+  COMMAND tolvane-soak 10000000 20261218
+  DEPENDS tolvane-soak
+  USES_TERMINAL)
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_executable(tolvane-script-fuzz tests/fuzz/script_fuzz.cpp tools/sim/script.cpp)
+  target_link_libraries(tolvane-script-fuzz PRIVATE tolvane-core tolvane-gfx-record)
+  target_compile_options(tolvane-script-fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_options(tolvane-script-fuzz PRIVATE -fsanitize=fuzzer)
+  # The seed corpus, once, as a plain test of the harness.
+  add_test(NAME fuzz.script-corpus
+    COMMAND tolvane-script-fuzz -runs=0 ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/corpus)
+  set_tests_properties(fuzz.script-corpus PROPERTIES LABELS fuzz)
+endif()
