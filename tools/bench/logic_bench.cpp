@@ -1,0 +1,56 @@
+// Benchmarks of the game's own work: the board scans, and whole ticks with a
+// back end that draws nothing.
+#include <benchmark/benchmark.h>
+
+#include "tools/bench/sessions.h"
+
+namespace {
+
+void BM_FindLinks(benchmark::State& state)
+{
+    const Snapshot start = SnapshotAtRest();
+    for (auto _ : state) {
+        Restore(start);
+        benchmark::DoNotOptimize(g_board->FindLinks());
+    }
+}
+BENCHMARK(BM_FindLinks);
+
+void BM_MarkHoles(benchmark::State& state)
+{
+    const Snapshot start = SnapshotAtRest();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g_board->MarkHoles());
+        benchmark::ClobberMemory();
+    }
+    Restore(start);
+}
+BENCHMARK(BM_MarkHoles);
+
+void TickInPhase(benchmark::State& state, int32_t phase)
+{
+    const Snapshot snapshot = phase < 0 ? SnapshotAtRest() : SnapshotInPhase(phase);
+    Restore(snapshot);
+    for (auto _ : state) {
+        BenchTick();
+        if (phase >= 0 && g_board->phase != phase) Restore(snapshot);
+    }
+}
+
+void BM_TickLogic_Rest(benchmark::State& state) { TickInPhase(state, -1); }
+void BM_TickLogic_Vanish(benchmark::State& state) { TickInPhase(state, PhaseVanish); }
+void BM_TickLogic_Refill(benchmark::State& state) { TickInPhase(state, PhaseRefill); }
+BENCHMARK(BM_TickLogic_Rest);
+BENCHMARK(BM_TickLogic_Vanish);
+BENCHMARK(BM_TickLogic_Refill);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!StartGame()) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
