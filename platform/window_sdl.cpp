@@ -1,0 +1,207 @@
+// The game window on SDL2: creation with title and icon, the translation of
+// SDL events into the game's few kinds, the millisecond clock and waiting.
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "platform/sdl_window_internal.h"
+
+namespace {
+
+char g_windowError[512];
+GfxWindow g_window{nullptr};
+
+void SetWindowError(const char* what)
+{
+    std::snprintf(g_windowError, sizeof g_windowError, "%s: %s", what, SDL_GetError());
+}
+
+// The window icon from the working directory, where the tile sheet lies too;
+// a missing icon leaves the window system's default.
+void SetIcon(SDL_Window* window)
+{
+    for (const char* name : {"icon48.png", "icon32.png", "icon16.png"}) {
+        SDL_Surface* icon = IMG_Load(name);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+            return;
+        }
+    }
+}
+
+int32_t TranslateKey(SDL_Keycode key)
+{
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) {
+        return static_cast<int32_t>(key);
+    }
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyReturn;
+    case SDLK_ESCAPE:
+        return KeyEscape;
+    case SDLK_SPACE:
+        return KeySpace;
+    case SDLK_TAB:
+        return KeyTab;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return KeyAlt;
+    case SDLK_F4:
+        return KeyF4;
+    case SDLK_F10:
+        return KeyF10;
+    case SDLK_LEFT:
+        return KeyLeft;
+    case SDLK_RIGHT:
+        return KeyRight;
+    case SDLK_UP:
+        return KeyUp;
+    case SDLK_DOWN:
+        return KeyDown;
+    default:
+        return KeyOther;
+    }
+}
+
+int32_t TranslateMods(Uint16 mods)
+{
+    int32_t result = 0;
+    if ((mods & KMOD_ALT) != 0) result |= ModAlt;
+    if ((mods & KMOD_CTRL) != 0) result |= ModCtrl;
+    if ((mods & KMOD_SHIFT) != 0) result |= ModShift;
+    return result;
+}
+
+WindowEvent Translate(const SDL_Event& sdl)
+{
+    WindowEvent event{WindowEventKind::None, 0, 0, KeyUnknown, 0, false};
+    switch (sdl.type) {
+    case SDL_QUIT:
+        event.kind = WindowEventKind::Quit;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            event.kind = WindowEventKind::Expose;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            event.kind = WindowEventKind::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            event.kind = WindowEventKind::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            event.kind = WindowEventKind::PointerLeft;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        event.kind = WindowEventKind::PointerMove;
+        event.x = sdl.motion.x;
+        event.y = sdl.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (sdl.button.button == SDL_BUTTON_LEFT) {
+            event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::ButtonDown
+                                                         : WindowEventKind::ButtonUp;
+            event.x = sdl.button.x;
+            event.y = sdl.button.y;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event.kind = sdl.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
+        event.key = TranslateKey(sdl.key.keysym.sym);
+        event.mods = TranslateMods(sdl.key.keysym.mod);
+        event.repeat = sdl.key.repeat != 0;
+        break;
+    default:
+        break;
+    }
+    return event;
+}
+
+}  // namespace
+
+GfxWindow* OpenGameWindow()
+{
+    // No pointer capture: a release outside the window is never seen, and
+    // the game takes no text input.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SetWindowError("cannot open the display");
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow("Tolvane~ 평화의 세계", 0, 0, WindowWidth, WindowHeight,
+                                          SDL_WINDOW_SHOWN);
+    if (window == nullptr) {
+        SetWindowError("cannot create the window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_StopTextInput();
+    SetIcon(window);
+    g_window.sdlWindow = window;
+    return &g_window;
+}
+
+void CloseGameWindow(GfxWindow* window)
+{
+    if (window == nullptr || window->sdlWindow == nullptr) {
+        return;
+    }
+    // The graphics back end may have shut the video system down with its
+    // own release; the window went with it then.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_DestroyWindow(window->sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    window->sdlWindow = nullptr;
+}
+
+const char* WindowLastError()
+{
+    return g_windowError;
+}
+
+bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
+{
+    SDL_Event sdl;
+    int got = 0;
+    if (timeoutMs == 0) {
+        got = SDL_PollEvent(&sdl);
+    } else if (timeoutMs < 0) {
+        got = SDL_WaitEvent(&sdl);
+    } else {
+        got = SDL_WaitEventTimeout(&sdl, timeoutMs);
+    }
+    if (got == 0) {
+        return false;
+    }
+    event = Translate(sdl);
+    return true;
+}
+
+uint32_t ClockMs()
+{
+    return SDL_GetTicks();
+}
+
+uint64_t ClockMicros()
+{
+    static const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t counter = SDL_GetPerformanceCounter();
+    return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
+}
