@@ -1,0 +1,208 @@
+// The HUD font: the face matched through fontconfig (the face asked for if
+// it is installed, else a sans-serif face that covers Korean), sized so its
+// line is no taller than asked, and rendered once into a glyph atlas, so
+// drawing text later allocates nothing whatever the text says.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstring>
+
+#include "platform/gfx_sdl_internal.h"
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr int32_t AtlasWidth = 512;
+constexpr int32_t GlyphCount = GfxLastGlyph - GfxFirstGlyph + 1;
+
+struct FaceFile {
+    char path[2048];
+    int index;
+    bool synthesizeBold;
+};
+
+FcPattern* MatchFace(const char* family, const char* language, int32_t weight)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return nullptr;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (language != nullptr) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+// fontconfig always offers its best match; these say whether it is the
+// face asked for, or one that can show Korean.
+bool HasFamily(FcPattern* match, const char* family)
+{
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
+    }
+    return false;
+}
+
+bool CoversKorean(FcPattern* match)
+{
+    FcCharSet* characters = nullptr;
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) != FcResultMatch) return false;
+    return FcCharSetHasChar(characters, 0xD55C) && FcCharSetHasChar(characters, 'A');
+}
+
+bool FindFace(const char* face, int32_t weight, FaceFile& found)
+{
+    FcPattern* match = MatchFace(face, nullptr, weight);
+    if (match != nullptr && !HasFamily(match, face)) {
+        FcPatternDestroy(match);
+        match = MatchFace("sans-serif", "ko", weight);
+        if (match != nullptr && !CoversKorean(match)) {
+            FcPatternDestroy(match);
+            match = nullptr;
+        }
+    }
+    FcChar8* file = nullptr;
+    if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+        SetGfxError("cannot open the HUD font: neither '%s' nor a sans-serif face for Korean is "
+                    "installed (Debian: fonts-nanum)",
+                    face);
+        if (match != nullptr) FcPatternDestroy(match);
+        return false;
+    }
+    SDL_strlcpy(found.path, reinterpret_cast<const char*>(file), sizeof found.path);
+    found.index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
+    int matchedWeight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
+    found.synthesizeBold = weight >= 600 && matchedWeight < FC_WEIGHT_DEMIBOLD;
+    FcPatternDestroy(match);
+    return true;
+}
+
+bool HasInk(SDL_Surface* glyph)
+{
+    for (int32_t y = 0; y < glyph->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(glyph->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * glyph->pitch);
+        for (int32_t x = 0; x < glyph->w; ++x) {
+            if ((row[x] >> 24) != 0) return true;
+        }
+    }
+    return false;
+}
+
+// Renders every printable ASCII glyph and packs them in rows into the
+// atlas; false with the error set.
+bool BuildAtlas(TTF_Font* ttf, GfxFont& font, const char* fontPath)
+{
+    SDL_Surface* rendered[GlyphCount] = {};
+    int32_t penX = 0;
+    int32_t penY = 0;
+    bool ok = true;
+    for (int32_t i = 0; i < GlyphCount && ok; ++i) {
+        const Uint32 c = static_cast<Uint32>(GfxFirstGlyph + i);
+        GfxGlyph& glyph = font.glyphs[i];
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (!TTF_GlyphIsProvided32(ttf, c) || TTF_GlyphMetrics32(ttf, c, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+            continue;  // shown as '?' below
+        }
+        glyph.advance = advance;
+        glyph.offsetX = minX < 0 ? minX : 0;
+        rendered[i] = TTF_RenderGlyph32_Blended(ttf, c, SDL_Color{255, 255, 255, 255});
+        if (rendered[i] == nullptr) {
+            SetGfxError("cannot render the HUD font %s: %s", fontPath, TTF_GetError());
+            ok = false;
+            break;
+        }
+        if (!HasInk(rendered[i])) continue;
+        if (penX + rendered[i]->w > AtlasWidth) {
+            penX = 0;
+            penY += font.lineHeight + 1;
+        }
+        glyph.cell = SDL_Rect{penX, penY, rendered[i]->w, rendered[i]->h};
+        penX += rendered[i]->w + 1;
+    }
+    SDL_Surface* atlas = ok ? SDL_CreateRGBSurfaceWithFormat(0, AtlasWidth, penY + font.lineHeight + 1, 32,
+                                                             SDL_PIXELFORMAT_ARGB8888)
+                            : nullptr;
+    if (ok && atlas == nullptr) {
+        SetGfxError("cannot make the HUD font's glyph atlas: %s", SDL_GetError());
+        ok = false;
+    }
+    for (int32_t i = 0; i < GlyphCount; ++i) {
+        if (rendered[i] == nullptr) continue;
+        if (atlas != nullptr && font.glyphs[i].cell.w > 0) {
+            SDL_SetSurfaceBlendMode(rendered[i], SDL_BLENDMODE_NONE);
+            SDL_Rect cell = font.glyphs[i].cell;
+            SDL_BlitSurface(rendered[i], nullptr, atlas, &cell);
+        }
+        SDL_FreeSurface(rendered[i]);
+    }
+    if (!ok) return false;
+    // Characters the face lacks show as its question mark.
+    const GfxGlyph question = font.glyphs['?' - GfxFirstGlyph];
+    for (int32_t i = 0; i < GlyphCount; ++i) {
+        if (font.glyphs[i].advance == 0 && font.glyphs[i].cell.w == 0) font.glyphs[i] = question;
+    }
+    font.atlas = SDL_CreateTextureFromSurface(font.device->renderer, atlas);
+    SDL_FreeSurface(atlas);
+    if (font.atlas == nullptr) {
+        SetGfxError("cannot make the HUD font's glyph atlas: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(font.atlas, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+}  // namespace
+
+// height is the height of a line, as the original platform's fonts count
+// it: the largest size whose line fits in it is taken.
+GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const char* face)
+{
+    if (device == nullptr) {
+        SetGfxError("cannot open the HUD font: there is no graphics device");
+        return nullptr;
+    }
+    if (height < 1 || height > 256) {
+        SetGfxError("cannot open the HUD font: a height of %d pixels is out of range", height);
+        return nullptr;
+    }
+    FaceFile found{};
+    if (!FindFace(face != nullptr ? face : "", weight, found)) return nullptr;
+    int32_t size = height;
+    TTF_Font* ttf = TTF_OpenFontIndex(found.path, size, found.index);
+    if (ttf == nullptr) {
+        SetGfxError("cannot open the HUD font %s: %s", found.path, TTF_GetError());
+        return nullptr;
+    }
+    while (TTF_FontHeight(ttf) > height && size > 1) {
+        --size;
+        TTF_SetFontSize(ttf, size);
+    }
+    if (found.synthesizeBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+
+    GfxFont* font = new GfxFont{};
+    font->device = device;
+    font->lineHeight = TTF_FontHeight(ttf);
+    const bool built = BuildAtlas(ttf, *font, found.path);
+    TTF_CloseFont(ttf);
+    if (!built) {
+        delete font;
+        return nullptr;
+    }
+    return font;
+}
+
+void GfxRelease(GfxFont* font)
+{
+    if (font == nullptr) return;
+    if (font->atlas != nullptr) SDL_DestroyTexture(font->atlas);
+    delete font;
+}

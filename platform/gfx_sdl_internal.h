@@ -1,0 +1,125 @@
+// The objects behind the opaque handles of platform/graphics.h in the SDL2
+// back end, and what its files share: the recorded frame, the error line,
+// the frame's size. Only platform/*_sdl.cpp include it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+
+// The game's client area: the offscreen frame, or the part of the window
+// below its menu bar.
+constexpr int32_t GfxFrameWidth = 640;
+constexpr int32_t GfxFrameHeight = 460;
+constexpr int32_t GfxFrameTopInWindow = 20;
+
+// Room for one frame's draw calls: the game makes at most 54 cells, 2
+// overlays and one line of text. Calls beyond it are dropped.
+constexpr int32_t GfxFrameCommandCapacity = 512;
+constexpr int32_t GfxFrameTextCapacity = 4096;
+
+// The largest scaled region the software renderer stretches itself; larger
+// ones go through SDL's own scaling.
+constexpr int32_t GfxScratchSide = 256;
+
+enum class GfxCommandKind : int32_t { Region, Text };
+
+// One recorded draw call, with its geometry already resolved to whole
+// pixels of the client area.
+struct GfxCommand {
+    GfxCommandKind kind;
+    uint32_t argb;
+    GfxTexture* texture;  // Region
+    GfxFont* font;        // Text
+    int32_t turned;       // Region: read from the half-turned copy
+    int32_t flip;         // Region: SDL_RendererFlip for a single mirrored axis
+    SDL_Rect source;      // Region: texels of the (turned) copy
+    SDL_Rect dest;        // Region: where it lands; Text: the clip rectangle
+    int32_t textStart;    // Text: its characters in GfxFrame::text
+    int32_t textLength;
+};
+
+// One frame as recorded between two presents.
+struct GfxFrame {
+    bool cleared;
+    uint32_t clearArgb;
+    int32_t count;
+    int32_t dropped;
+    int32_t textUsed;
+    GfxCommand commands[GfxFrameCommandCapacity];
+    char text[GfxFrameTextCapacity];
+};
+
+struct GfxSystem {
+    int32_t unused;
+};
+
+struct GfxDevice {
+    SDL_Renderer* renderer;
+    SDL_Surface* target;  // the offscreen frame; null with a window
+    bool software;        // the renderer is SDL's software one
+    int32_t originY;      // the client area's top in the render target
+    GfxFrame* building;   // the frame being recorded
+    GfxFrame* shown;      // the frame last presented
+    bool hasShown;
+    bool invalid;  // the next present draws even if the frame is the same
+    int64_t presents;
+    void (*overlay)(SDL_Renderer*, void*);
+    void* overlayUser;
+    // The software renderer's own scaling allocates on every call; scaled
+    // regions are stretched into this instead and copied from its texture.
+    SDL_Surface* scratch;
+    SDL_Texture* scratchTexture;
+};
+
+// The texture, upright and turned by half a turn: a negative scale draws
+// from the turned copy, so no draw needs a flipped copy made on the fly.
+// The pixel copies stay for the software renderer's own stretching.
+struct GfxTexture {
+    GfxDevice* device;
+    int32_t width;
+    int32_t height;
+    SDL_Texture* upright;
+    SDL_Texture* turned;
+    SDL_Surface* uprightPixels;
+    SDL_Surface* turnedPixels;
+};
+
+// A glyph's place in the font's atlas and how it advances the pen.
+struct GfxGlyph {
+    SDL_Rect cell;     // in the atlas; zero width for a glyph with no ink
+    int32_t offsetX;   // from the pen to the cell's left edge
+    int32_t advance;
+};
+
+constexpr int32_t GfxFirstGlyph = 32;
+constexpr int32_t GfxLastGlyph = 126;
+
+struct GfxFont {
+    GfxDevice* device;
+    SDL_Texture* atlas;  // white glyphs on transparent, tinted when drawn
+    int32_t lineHeight;
+    GfxGlyph glyphs[GfxLastGlyph - GfxFirstGlyph + 1];
+};
+
+struct GfxSprite {
+    GfxDevice* device;
+    GfxMatrix transform;
+    bool open;  // between GfxBeginSprites and GfxEndSprites
+};
+
+// Sets the line GfxLastError() returns, printf style.
+void SetGfxError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Empties a frame for recording.
+void ResetFrame(GfxFrame& frame);
+// Whether two frames draw the same picture.
+bool SameFrame(const GfxFrame& a, const GfxFrame& b);
+// Draws a recorded frame into the render target (not presented); leaves
+// the viewport and clip at the whole target.
+void DrawFrame(GfxDevice* device, const GfxFrame& frame);
+
+// Sets a texture's colour and alpha modulation from an ARGB colour.
+void SetTextureTint(SDL_Texture* texture, uint32_t argb);

@@ -1,0 +1,33 @@
+// What the SDL graphics back end offers the shell (app/ and platform/) beyond
+// platform/graphics.h: its renderer, an overlay drawn over every real
+// present, forced and repeated presents, and a count of presents. Never
+// included by board/ or render/.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct GfxDevice;
+
+// The renderer the device draws with.
+SDL_Renderer* GfxSdlRenderer(GfxDevice* device);
+
+// Called on every real present, after the game's frame, with the viewport
+// and clip reset to the whole window: the shell draws the menu bar, an open
+// menu or the About box with it. Null draw removes the overlay.
+void GfxSetOverlay(GfxDevice* device, void (*draw)(SDL_Renderer* renderer, void* user), void* user);
+
+// GfxPresent skips the clear, the drawing and the present when the frame is
+// the same as the one last presented. GfxInvalidate makes the next
+// GfxPresent draw and present in any case (an expose, a focus change, a menu
+// or the About box closed).
+void GfxInvalidate(GfxDevice* device);
+
+// Draws the last presented game frame again, then the overlay, and presents:
+// for when the shell's picture changed while no tick runs.
+void GfxRedraw(GfxDevice* device);
+
+// How many times the device has really presented (skipped presents do not
+// count).
+int64_t GfxPresentedFrames(GfxDevice* device);

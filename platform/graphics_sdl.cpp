@@ -1,0 +1,278 @@
+// The SDL2 back end of platform/graphics.h: the graphics system, the device
+// (a window's renderer, or a software renderer on an offscreen surface), the
+// sprite batch, and a frame's life from clear to present, with presents of
+// an unchanged frame skipped. Drawing a recorded frame is in
+// platform/draw_sdl.cpp, recording it in platform/record_sdl.cpp.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "platform/gfx_sdl_internal.h"
+#include "platform/gfx_shell.h"
+#include "platform/graphics.h"
+#include "platform/sdl_window_internal.h"
+
+namespace {
+
+char g_gfxError[1024];
+
+void DestroyDevice(GfxDevice* device)
+{
+    if (device->scratchTexture != nullptr) SDL_DestroyTexture(device->scratchTexture);
+    if (device->scratch != nullptr) SDL_FreeSurface(device->scratch);
+    if (device->renderer != nullptr) SDL_DestroyRenderer(device->renderer);
+    if (device->target != nullptr) SDL_FreeSurface(device->target);
+    delete device->building;
+    delete device->shown;
+    delete device;
+}
+
+bool SaveSurface(SDL_Surface* surface, const char* path)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        SetGfxError("%s", std::strerror(errno));
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
+    const bool encoded = stream != nullptr && IMG_SavePNG_RW(surface, stream, 0) == 0;
+    if (!encoded) SetGfxError("%s", stream != nullptr ? IMG_GetError() : SDL_GetError());
+    if (stream != nullptr) SDL_RWclose(stream);
+    const bool flushed = std::fflush(file) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(file) == 0;
+    const int closeError = errno;
+    if (encoded && (!flushed || !closed)) SetGfxError("%s", std::strerror(!flushed ? flushError : closeError));
+    if (encoded && flushed && closed) return true;
+    // No half-written picture is left behind.
+    std::remove(path);
+    return false;
+}
+
+}  // namespace
+
+void SetGfxError(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(g_gfxError, sizeof g_gfxError, format, args);
+    va_end(args);
+}
+
+const char* GfxLastError()
+{
+    return g_gfxError;
+}
+
+GfxSystem* GfxCreateSystem()
+{
+    if (TTF_Init() != 0) {
+        SetGfxError("cannot start the font renderer: %s", TTF_GetError());
+        return nullptr;
+    }
+    return new GfxSystem{0};
+}
+
+void GfxRelease(GfxSystem* system)
+{
+    if (system == nullptr) return;
+    TTF_Quit();
+    IMG_Quit();
+    // The font matching's configuration; without this it outlives the game.
+    FcFini();
+    delete system;
+}
+
+GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
+{
+    if (system == nullptr) {
+        SetGfxError("cannot create the graphics device: the graphics system was not started");
+        return nullptr;
+    }
+    GfxDevice* device = new GfxDevice{};
+    device->building = new GfxFrame;
+    device->shown = new GfxFrame;
+    ResetFrame(*device->building);
+    ResetFrame(*device->shown);
+    if (window == nullptr) {
+        device->target =
+            SDL_CreateRGBSurfaceWithFormat(0, GfxFrameWidth, GfxFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (device->target != nullptr) device->renderer = SDL_CreateSoftwareRenderer(device->target);
+        if (device->renderer == nullptr) {
+            SetGfxError("cannot create the offscreen renderer: %s", SDL_GetError());
+            DestroyDevice(device);
+            return nullptr;
+        }
+    } else {
+        // Presentation does not wait for the vertical retrace.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        device->renderer = window->sdlWindow != nullptr ? SDL_CreateRenderer(window->sdlWindow, -1, 0)
+                                                         : nullptr;
+        if (device->renderer == nullptr) {
+            SetGfxError("cannot create a renderer for the window: %s",
+                        window->sdlWindow != nullptr ? SDL_GetError() : "there is no window");
+            DestroyDevice(device);
+            return nullptr;
+        }
+        device->originY = GfxFrameTopInWindow;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(device->renderer, &info);
+    device->software = info.name != nullptr && std::strcmp(info.name, "software") == 0;
+    device->scratch =
+        SDL_CreateRGBSurfaceWithFormat(0, GfxScratchSide, GfxScratchSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    device->scratchTexture = SDL_CreateTexture(device->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, GfxScratchSide, GfxScratchSide);
+    if (device->scratch == nullptr || device->scratchTexture == nullptr) {
+        SetGfxError("cannot create the graphics device's work surface: %s", SDL_GetError());
+        DestroyDevice(device);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(device->scratchTexture, SDL_BLENDMODE_BLEND);
+    return device;
+}
+
+void GfxRelease(GfxDevice* device)
+{
+    if (device != nullptr) DestroyDevice(device);
+}
+
+GfxSprite* GfxCreateSprite(GfxDevice* device)
+{
+    if (device == nullptr) {
+        SetGfxError("cannot create the sprite batch: there is no graphics device");
+        return nullptr;
+    }
+    GfxSprite* sprite = new GfxSprite{};
+    sprite->device = device;
+    sprite->transform = GfxMatrix{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    return sprite;
+}
+
+void GfxRelease(GfxSprite* sprite)
+{
+    delete sprite;
+}
+
+void GfxClear(GfxDevice* device, uint32_t argb)
+{
+    if (device == nullptr) return;
+    ResetFrame(*device->building);
+    device->building->cleared = true;
+    device->building->clearArgb = argb;
+}
+
+// The scene brackets have no work of their own here: the frame is recorded
+// and drawn at the present.
+void GfxBeginScene(GfxDevice*) {}
+void GfxEndScene(GfxDevice*) {}
+
+void GfxBeginSprites(GfxSprite* sprite)
+{
+    if (sprite == nullptr) return;
+    sprite->open = true;
+    sprite->transform = GfxMatrix{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+}
+
+void GfxEndSprites(GfxSprite* sprite)
+{
+    if (sprite != nullptr) sprite->open = false;
+}
+
+void GfxPresent(GfxDevice* device)
+{
+    if (device == nullptr) return;
+    if (!device->invalid && device->hasShown && SameFrame(*device->building, *device->shown)) {
+        ResetFrame(*device->building);
+        return;
+    }
+    DrawFrame(device, *device->building);
+    if (device->overlay != nullptr) device->overlay(device->renderer, device->overlayUser);
+    SDL_RenderPresent(device->renderer);
+    std::swap(device->building, device->shown);
+    ResetFrame(*device->building);
+    device->hasShown = true;
+    device->invalid = false;
+    ++device->presents;
+}
+
+bool GfxWriteFrame(GfxDevice* device, const char* path)
+{
+    if (device == nullptr) {
+        SetGfxError("there is no graphics device");
+        return false;
+    }
+    if (!device->hasShown) {
+        SetGfxError("no frame has been drawn yet");
+        return false;
+    }
+    if (device->target != nullptr) {
+        // The surface holds the last presented frame: a skipped present was
+        // the same picture.
+        SDL_RenderFlush(device->renderer);
+        return SaveSurface(device->target, path);
+    }
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormat(0, GfxFrameWidth, GfxFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (frame == nullptr) {
+        SetGfxError("%s", SDL_GetError());
+        return false;
+    }
+    DrawFrame(device, *device->shown);
+    const SDL_Rect client{0, device->originY, GfxFrameWidth, GfxFrameHeight};
+    bool written = false;
+    if (SDL_RenderReadPixels(device->renderer, &client, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                             frame->pitch) != 0) {
+        SetGfxError("cannot read the frame back: %s", SDL_GetError());
+    } else {
+        written = SaveSurface(frame, path);
+    }
+    SDL_FreeSurface(frame);
+    // The back buffer now holds no overlay; the next present draws it whole.
+    device->invalid = true;
+    return written;
+}
+
+SDL_Renderer* GfxSdlRenderer(GfxDevice* device)
+{
+    return device != nullptr ? device->renderer : nullptr;
+}
+
+void GfxSetOverlay(GfxDevice* device, void (*draw)(SDL_Renderer*, void*), void* user)
+{
+    if (device == nullptr) return;
+    device->overlay = draw;
+    device->overlayUser = user;
+}
+
+void GfxInvalidate(GfxDevice* device)
+{
+    if (device != nullptr) device->invalid = true;
+}
+
+void GfxRedraw(GfxDevice* device)
+{
+    if (device == nullptr) return;
+    if (device->hasShown) {
+        DrawFrame(device, *device->shown);
+    } else {
+        SDL_SetRenderDrawColor(device->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(device->renderer);
+    }
+    if (device->overlay != nullptr) device->overlay(device->renderer, device->overlayUser);
+    SDL_RenderPresent(device->renderer);
+    ++device->presents;
+}
+
+int64_t GfxPresentedFrames(GfxDevice* device)
+{
+    return device != nullptr ? device->presents : 0;
+}

@@ -1,0 +1,261 @@
+// Loading the tile sheet: the file read whatever its name says, the image
+// format found from its content, the colour-keyed texels made transparent,
+// the image scaled to the size asked for, and an upright and a half-turned
+// texture made from it. Every refusal names the file and the reason.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx_sdl_internal.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// The sheet is drawn at 640 by 480. A file or image far larger than any
+// sheet is refused before it is decoded: it is not one, and decoding it
+// could take the whole memory.
+constexpr int64_t MaxFileBytes = 64 * 1024 * 1024;
+constexpr int32_t MaxImageSide = 4096;
+
+char g_where[4096];
+
+// "'tile.pdn' from /home/u/games" for a relative path, the path alone else.
+const char* Where(const char* path)
+{
+    char directory[3072];
+    if (path[0] == '/' || getcwd(directory, sizeof directory) == nullptr) {
+        SDL_snprintf(g_where, sizeof g_where, "'%s'", path);
+    } else {
+        SDL_snprintf(g_where, sizeof g_where, "'%s' from %s", path, directory);
+    }
+    return g_where;
+}
+
+void Refuse(const char* path, const char* reason)
+{
+    SetGfxError("cannot load tile sheet %s: %s", Where(path), reason);
+}
+
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        Refuse(path, std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    bool ok = false;
+    if (fstat(fd, &info) != 0) {
+        Refuse(path, std::strerror(errno));
+    } else if (S_ISDIR(info.st_mode)) {
+        Refuse(path, std::strerror(EISDIR));
+    } else if (!S_ISREG(info.st_mode)) {
+        Refuse(path, "not a regular file");
+    } else if (info.st_size == 0) {
+        Refuse(path, "the file is empty");
+    } else if (info.st_size > MaxFileBytes) {
+        char reason[128];
+        SDL_snprintf(reason, sizeof reason, "the file is %lld bytes, larger than any tile sheet",
+                     static_cast<long long>(info.st_size));
+        Refuse(path, reason);
+    } else {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        int readError = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) readError = errno;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (got == bytes.size()) {
+            ok = true;
+        } else {
+            Refuse(path, readError != 0 ? std::strerror(readError) : "the file shrank while it was read");
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+bool TooLarge(const char* path, int64_t width, int64_t height)
+{
+    if (width <= MaxImageSide && height <= MaxImageSide) return false;
+    char reason[160];
+    SDL_snprintf(reason, sizeof reason, "the image is %lld by %lld pixels, larger than the %d by %d a tile sheet may be",
+                 static_cast<long long>(width), static_cast<long long>(height), MaxImageSide, MaxImageSide);
+    Refuse(path, reason);
+    return true;
+}
+
+// A PNG says its size in its first chunk; read it before decoding.
+bool PngTooLarge(const char* path, const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    auto big32 = [&](size_t at) {
+        return (static_cast<int64_t>(bytes[at]) << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) |
+               bytes[at + 3];
+    };
+    return TooLarge(path, big32(16), big32(20));
+}
+
+uint32_t& Texel(SDL_Surface* surface, int32_t x, int32_t y)
+{
+    return reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                       static_cast<ptrdiff_t>(y) * surface->pitch)[x];
+}
+
+// Texels equal to the key become fully transparent. Their colour is taken
+// from their visible neighbours, so that filtering at a tile's edge blends
+// towards the tile's own colour and not towards black.
+void ApplyColorKey(SDL_Surface* image, uint32_t colorKey)
+{
+    const int32_t w = image->w;
+    const int32_t h = image->h;
+    std::vector<unsigned char> keyed(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            if (Texel(image, x, y) == colorKey) {
+                keyed[static_cast<size_t>(y) * w + x] = 1;
+                Texel(image, x, y) = 0;
+            }
+        }
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            if (keyed[static_cast<size_t>(y) * w + x] == 0) continue;
+            uint32_t red = 0, green = 0, blue = 0, count = 0;
+            for (int32_t ny = y - 1; ny <= y + 1; ++ny) {
+                for (int32_t nx = x - 1; nx <= x + 1; ++nx) {
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const uint32_t texel = Texel(image, nx, ny);
+                    if (keyed[static_cast<size_t>(ny) * w + nx] != 0 || (texel >> 24) == 0) continue;
+                    red += (texel >> 16) & 0xFF;
+                    green += (texel >> 8) & 0xFF;
+                    blue += texel & 0xFF;
+                    ++count;
+                }
+            }
+            if (count > 0) {
+                Texel(image, x, y) = ((red / count) << 16) | ((green / count) << 8) | (blue / count);
+            }
+        }
+    }
+}
+
+SDL_Surface* TurnedCopy(SDL_Surface* image)
+{
+    SDL_Surface* turned = SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (turned == nullptr) return nullptr;
+    for (int32_t y = 0; y < image->h; ++y) {
+        for (int32_t x = 0; x < image->w; ++x) {
+            Texel(turned, image->w - 1 - x, image->h - 1 - y) = Texel(image, x, y);
+        }
+    }
+    return turned;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels)
+{
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+// The decoded image in ARGB8888 at width by height, keyed; null with the
+// error set.
+SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& bytes, int32_t width,
+                         int32_t height, uint32_t colorKey)
+{
+    if (PngTooLarge(path, bytes)) return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    if (decoded == nullptr) {
+        char reason[512];
+        SDL_snprintf(reason, sizeof reason, "not an image that can be read (%s)", IMG_GetError());
+        Refuse(path, reason);
+        return nullptr;
+    }
+    if (TooLarge(path, decoded->w, decoded->h)) {
+        SDL_FreeSurface(decoded);
+        return nullptr;
+    }
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (image == nullptr) {
+        Refuse(path, SDL_GetError());
+        return nullptr;
+    }
+    // The key is applied before scaling, so filtering cannot hide a keyed
+    // texel by blending it with its neighbours.
+    ApplyColorKey(image, colorKey);
+    if (image->w == width && image->h == height) return image;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scaled == nullptr || SDL_SoftStretchLinear(image, nullptr, scaled, nullptr) != 0) {
+        Refuse(path, SDL_GetError());
+        SDL_FreeSurface(scaled);
+        SDL_FreeSurface(image);
+        return nullptr;
+    }
+    SDL_FreeSurface(image);
+    return scaled;
+}
+
+}  // namespace
+
+GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, int32_t height,
+                           uint32_t colorKey)
+{
+    if (path == nullptr) path = "";
+    if (device == nullptr) {
+        Refuse(path, "there is no graphics device");
+        return nullptr;
+    }
+    if (width < 1 || height < 1 || width > MaxImageSide || height > MaxImageSide) {
+        Refuse(path, "the size asked for is out of range");
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes)) return nullptr;
+    SDL_Surface* upright = DecodeSheet(path, bytes, width, height, colorKey);
+    if (upright == nullptr) return nullptr;
+    SDL_Surface* turned = TurnedCopy(upright);
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    GfxTexture* texture = new GfxTexture{device, width, height, nullptr, nullptr, upright, turned};
+    if (turned != nullptr) {
+        texture->upright = MakeTexture(device->renderer, upright);
+        texture->turned = MakeTexture(device->renderer, turned);
+    }
+    if (texture->upright == nullptr || texture->turned == nullptr) {
+        char reason[512];
+        SDL_snprintf(reason, sizeof reason, "the renderer cannot hold it (%s)", SDL_GetError());
+        Refuse(path, reason);
+        GfxRelease(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+void GfxRelease(GfxTexture* texture)
+{
+    if (texture == nullptr) return;
+    if (texture->upright != nullptr) SDL_DestroyTexture(texture->upright);
+    if (texture->turned != nullptr) SDL_DestroyTexture(texture->turned);
+    if (texture->uprightPixels != nullptr) SDL_FreeSurface(texture->uprightPixels);
+    if (texture->turnedPixels != nullptr) SDL_FreeSurface(texture->turnedPixels);
+    delete texture;
+}
