@@ -15,3 +15,6 @@ extern float g_tickAccumulator;
 // interval since the previous pass and runs one tick when 1/60 s has
 // gathered. Returns true when it ticked.
 bool IdlePass(uint32_t nowMs);
+// Milliseconds from the clock reading nowMs until an idle pass would tick,
+// by the same single-precision sums as IdlePass; 0 when one would now.
+int32_t MsUntilTick(uint32_t nowMs);

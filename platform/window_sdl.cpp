@@ -78,6 +78,17 @@ int32_t TranslateMods(Uint16 mods)
     return result;
 }
 
+// When the pointer leaves the window, SDL reports a last motion clamped to
+// the window's edge just before the leave event. The pointer is outside
+// then, and a move outside the window is not the game's: the cursor keeps
+// its last value.
+bool LeavingMotion()
+{
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE;
+}
+
 WindowEvent Translate(const SDL_Event& sdl)
 {
     WindowEvent event{WindowEventKind::None, 0, 0, KeyUnknown, 0, false};
@@ -106,6 +117,9 @@ WindowEvent Translate(const SDL_Event& sdl)
         }
         break;
     case SDL_MOUSEMOTION:
+        if (LeavingMotion()) {
+            break;
+        }
         event.kind = WindowEventKind::PointerMove;
         event.x = sdl.motion.x;
         event.y = sdl.motion.y;

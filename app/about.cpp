@@ -1,0 +1,128 @@
+// The About box. Its layout follows a dialog of 230 by 75 units at (22, 17)
+// of the client area, one unit being 2 pixels: 460 by 150 pixels at
+// (44, 34), caption included. OK is the default button and has the focus:
+// Enter, Space and a click on OK give IdOk; Escape, Alt+F4 and the close
+// box give IdCancel.
+#include "app/about.h"
+
+#include "platform/window.h"
+
+AboutBoxState g_about{false, false, false, false, false};
+
+namespace {
+
+constexpr int32_t Unit = 2;
+constexpr int32_t FrameLeft = 22 * Unit;
+constexpr int32_t FrameTop = MenuBarHeight + 17 * Unit;
+constexpr int32_t FrameWidth = 230 * Unit;
+constexpr int32_t FrameHeight = 75 * Unit;
+constexpr int32_t Border = 3;
+constexpr int32_t CaptionHeight = 18;
+
+// The box's own client area, below the caption.
+constexpr int32_t InnerLeft = FrameLeft + Border;
+constexpr int32_t InnerTop = FrameTop + Border + CaptionHeight + 1;
+
+GfxRect Unitless(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    return GfxRect{InnerLeft + x * Unit, InnerTop + y * Unit, InnerLeft + (x + width) * Unit,
+                   InnerTop + (y + height) * Unit};
+}
+
+GfxRect CaptionRect()
+{
+    return GfxRect{FrameLeft + Border, FrameTop + Border, FrameLeft + FrameWidth - Border,
+                   FrameTop + Border + CaptionHeight};
+}
+
+GfxRect CloseBoxRect()
+{
+    const GfxRect caption = CaptionRect();
+    return GfxRect{caption.right - 2 - 16, caption.top + 2, caption.right - 2, caption.top + 16};
+}
+
+GfxRect OkRect()
+{
+    return Unitless(195, 6, 30, 11);
+}
+
+bool Inside(const GfxRect& rect, int32_t x, int32_t y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+int32_t Close(int32_t id)
+{
+    g_about = AboutBoxState{false, false, false, false, false};
+    return id;
+}
+
+}  // namespace
+
+void OpenAboutBox()
+{
+    g_about = AboutBoxState{true, false, false, false, false};
+}
+
+int32_t AboutHandleEvent(const WindowEvent& event)
+{
+    switch (event.kind) {
+    case WindowEventKind::KeyDown:
+        if (event.key == KeyReturn || (event.key == KeySpace && event.mods == 0)) {
+            return Close(IdOk);
+        }
+        if (event.key == KeyEscape || (event.key == KeyF4 && (event.mods & ModAlt) != 0)) {
+            return Close(IdCancel);
+        }
+        return 0;
+    case WindowEventKind::Quit:
+        return Close(IdCancel);
+    case WindowEventKind::ButtonDown:
+        g_about.okArmed = Inside(OkRect(), event.x, event.y);
+        g_about.closeArmed = Inside(CloseBoxRect(), event.x, event.y);
+        g_about.pointerOnOk = g_about.okArmed;
+        g_about.pointerOnClose = g_about.closeArmed;
+        return 0;
+    case WindowEventKind::PointerMove:
+        g_about.pointerOnOk = Inside(OkRect(), event.x, event.y);
+        g_about.pointerOnClose = Inside(CloseBoxRect(), event.x, event.y);
+        return 0;
+    case WindowEventKind::ButtonUp: {
+        const bool okHit = g_about.okArmed && Inside(OkRect(), event.x, event.y);
+        const bool closeHit = g_about.closeArmed && Inside(CloseBoxRect(), event.x, event.y);
+        g_about.okArmed = false;
+        g_about.closeArmed = false;
+        if (okHit) {
+            return Close(IdOk);
+        }
+        if (closeHit) {
+            return Close(IdCancel);
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+UiAboutView AboutView()
+{
+    UiAboutView view{};
+    view.open = g_about.open;
+    view.frame = GfxRect{FrameLeft, FrameTop, FrameLeft + FrameWidth, FrameTop + FrameHeight};
+    view.caption = CaptionRect();
+    view.closeBox = CloseBoxRect();
+    // The icon control is 20 units square; the 32-pixel icon sits at its corner.
+    view.icon = GfxRect{InnerLeft + 14 * Unit, InnerTop + 9 * Unit, InnerLeft + 14 * Unit + 32,
+                        InnerTop + 9 * Unit + 32};
+    view.okButton = OkRect();
+    view.textLines[0] = Unitless(49, 10, 119, 8);
+    view.textLines[1] = Unitless(49, 20, 119, 8);
+    view.title = "About";
+    view.lines[0] = "희망의 세계 Tolvane (V 0.1)";
+    view.lines[1] = "Swap tiles, link the pipes.";
+    view.okLabel = "OK";
+    view.okPressed = g_about.okArmed && g_about.pointerOnOk;
+    view.closePressed = g_about.closeArmed && g_about.pointerOnClose;
+    return view;
+}

@@ -1,0 +1,56 @@
+// The About box run modally: its own event loop, in which no tick runs and
+// nothing reaches the board; keys and the button still held when it closes
+// stay held off from the game.
+#include "app/about_loop.h"
+
+#include "app/about.h"
+#include "app/dispatch.h"
+#include "app/held_input.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+int32_t RunAboutBox()
+{
+    OpenAboutBox();
+    UiShowAbout(AboutView());
+    UiRedraw();
+    bool buttonDown = false;
+    int32_t result = 0;
+    while (result == 0) {
+        WindowEvent event;
+        if (!NextWindowEvent(event, -1)) {
+            continue;
+        }
+        if ((event.kind == WindowEventKind::KeyDown || event.kind == WindowEventKind::KeyUp) &&
+            TakeHeldOff(event)) {
+            continue;
+        }
+        if (event.kind == WindowEventKind::KeyDown) {
+            HoldOffKey(event.key);
+        } else if (event.kind == WindowEventKind::ButtonDown) {
+            buttonDown = true;
+        } else if (event.kind == WindowEventKind::ButtonUp) {
+            buttonDown = false;
+        } else if (event.kind == WindowEventKind::Quit) {
+            // The window's own close box ends the game, the box first.
+            PostQuit();
+        }
+        const UiAboutView before = AboutView();
+        result = AboutHandleEvent(event);
+        const UiAboutView after = AboutView();
+        const bool repaint = event.kind == WindowEventKind::Expose ||
+                             event.kind == WindowEventKind::FocusGained ||
+                             before.okPressed != after.okPressed ||
+                             before.closePressed != after.closePressed;
+        if (result == 0 && repaint) {
+            UiShowAbout(after);
+            UiRedraw();
+        }
+    }
+    if (buttonDown) {
+        HoldOffPointerRelease();
+    }
+    UiShowAbout(AboutView());
+    UiInvalidate();
+    return result;
+}

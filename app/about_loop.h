@@ -1,0 +1,7 @@
+// The About box's modal loop.
+#pragma once
+
+#include <cstdint>
+
+// Shows the About box and returns IdOk or IdCancel once it is closed.
+int32_t RunAboutBox();

@@ -1,0 +1,120 @@
+// Event dispatch. The pointer is the game's only over the client area, in
+// client coordinates; a press is not the game's at all, a release is, and
+// Escape asks to quit. Everything with Alt, F10, and anything while the bar
+// is in use, belongs to the menu bar.
+#include "app/dispatch.h"
+
+#include "app/held_input.h"
+#include "app/menu.h"
+#include "board/board.h"
+#include "board/input.h"
+#include "platform/window.h"
+
+bool g_quitPosted = false;
+
+namespace {
+
+bool OverClient(const WindowEvent& event)
+{
+    return event.x >= 0 && event.x < WindowWidth && event.y >= MenuBarHeight &&
+           event.y < WindowHeight;
+}
+
+void Apply(const MenuOutcome& outcome, DispatchResult& result)
+{
+    result.menuChanged = result.menuChanged || outcome.changed;
+    if (outcome.command == CommandExit) {
+        PostQuit();
+    } else if (outcome.command == CommandAbout) {
+        result.command = CommandAbout;
+    }
+}
+
+}  // namespace
+
+void PostQuit()
+{
+    g_quitPosted = true;
+}
+
+DispatchResult DispatchWindowEvent(const WindowEvent& event)
+{
+    DispatchResult result{0, false, false};
+    switch (event.kind) {
+    case WindowEventKind::Quit:
+        PostQuit();
+        break;
+    case WindowEventKind::Expose:
+    case WindowEventKind::FocusGained:
+        result.repaint = true;
+        break;
+    case WindowEventKind::FocusLost:
+        Apply(MenuFocusLost(), result);
+        result.repaint = true;
+        break;
+    case WindowEventKind::KeyDown: {
+        if (TakeHeldOff(event) || (event.key == KeyAlt && event.repeat)) {
+            break;
+        }
+        // The keyboard's close command.
+        if (event.key == KeyF4 && (event.mods & ModAlt) != 0 && !MenuActive()) {
+            PostQuit();
+            break;
+        }
+        const MenuOutcome outcome = MenuKeyDown(event.key, event.mods);
+        Apply(outcome, result);
+        if (outcome.consumed) {
+            if (outcome.command != 0) {
+                HoldOffKey(event.key);
+            }
+            break;
+        }
+        if (event.key == KeyEscape) {
+            PostQuit();
+        }
+        break;
+    }
+    case WindowEventKind::KeyUp:
+        if (!TakeHeldOff(event)) {
+            Apply(MenuKeyUp(event.key), result);
+        }
+        break;
+    case WindowEventKind::PointerMove: {
+        const MenuOutcome outcome = MenuPointerMove(event.x, event.y);
+        Apply(outcome, result);
+        // Over the menu bar or outside the window the cursor keeps its
+        // last value.
+        if (!outcome.consumed && OverClient(event)) {
+            OnPointerMove(*g_board, event.x, event.y - MenuBarHeight);
+        }
+        break;
+    }
+    case WindowEventKind::ButtonDown: {
+        TakeHeldOff(event);
+        const MenuOutcome outcome = MenuPointerDown(event.x, event.y);
+        Apply(outcome, result);
+        if (outcome.consumed) {
+            HoldOffPointerRelease();
+        }
+        break;
+    }
+    case WindowEventKind::ButtonUp:
+        if (MenuActive()) {
+            TakeHeldOff(event);
+            Apply(MenuPointerUp(event.x, event.y), result);
+            break;
+        }
+        if (!TakeHeldOff(event) && OverClient(event)) {
+            OnButtonRelease(*g_board);
+        }
+        break;
+    case WindowEventKind::PointerLeft:
+        if (MenuActive()) {
+            Apply(MenuPointerMove(-1, -1), result);
+        }
+        break;
+    case WindowEventKind::None:
+        break;
+    }
+    return result;
+}

@@ -1,0 +1,20 @@
+// Window events to the game: the menu bar first, then the board's pointer
+// input and the keys that end the game.
+#pragma once
+
+#include <cstdint>
+
+struct WindowEvent;
+
+// Set once a quit request has been made; the main loop ends on it.
+extern bool g_quitPosted;
+
+void PostQuit();
+
+struct DispatchResult {
+    int32_t command;   // a command the main loop carries out (the About box), or 0
+    bool menuChanged;  // the menu bar shows something else now
+    bool repaint;      // the window must be drawn again
+};
+
+DispatchResult DispatchWindowEvent(const WindowEvent& event);

@@ -1,0 +1,399 @@
+// The menu bar's state machine. The bar behaves as players know it from
+// classic desktop programs: Alt+letter opens a menu, F10 or a lone Alt
+// selects the bar, the arrows move, Enter chooses, Escape steps back; a
+// press on a title opens its menu and a release on an item chooses it.
+#include "app/menu.h"
+
+#include "platform/window.h"
+
+MenuBarState g_menu{MenuClosed, 0, -1, false, false};
+
+namespace {
+
+struct MenuItemDef {
+    const char* label;
+    int32_t command;
+};
+
+struct MenuDef {
+    const char* label;
+    int32_t left;
+    int32_t right;
+    int32_t itemCount;
+    MenuItemDef items[1];
+};
+
+constexpr int32_t MenuCount = 2;
+constexpr int32_t DropWidth = 124;
+constexpr int32_t DropBorder = 3;
+constexpr int32_t ItemHeight = 18;
+
+const MenuDef g_menus[MenuCount] = {
+    {"&File", 2, 38, 1, {{"E&xit", CommandExit}}},
+    {"&Help", 38, 78, 1, {{"&About ...", CommandAbout}}},
+};
+
+GfxRect TitleRect(int32_t menu)
+{
+    return GfxRect{g_menus[menu].left, 1, g_menus[menu].right, MenuBarHeight - 1};
+}
+
+GfxRect DropRect(int32_t menu)
+{
+    const int32_t left = g_menus[menu].left;
+    return GfxRect{left, MenuBarHeight, left + DropWidth,
+                   MenuBarHeight + 2 * DropBorder + ItemHeight * g_menus[menu].itemCount};
+}
+
+GfxRect ItemRect(int32_t menu, int32_t item)
+{
+    const GfxRect drop = DropRect(menu);
+    const int32_t top = drop.top + DropBorder + ItemHeight * item;
+    return GfxRect{drop.left + DropBorder, top, drop.right - DropBorder, top + ItemHeight};
+}
+
+bool Inside(const GfxRect& rect, int32_t x, int32_t y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+int32_t TitleAt(int32_t x, int32_t y)
+{
+    if (y < 0 || y >= MenuBarHeight) {
+        return -1;
+    }
+    for (int32_t menu = 0; menu < MenuCount; ++menu) {
+        if (x >= g_menus[menu].left && x < g_menus[menu].right) {
+            return menu;
+        }
+    }
+    return -1;
+}
+
+int32_t ItemAt(int32_t menu, int32_t x, int32_t y)
+{
+    for (int32_t item = 0; item < g_menus[menu].itemCount; ++item) {
+        if (Inside(ItemRect(menu, item), x, y)) {
+            return item;
+        }
+    }
+    return -1;
+}
+
+int32_t TitleWithMnemonic(int32_t key)
+{
+    for (int32_t menu = 0; menu < MenuCount; ++menu) {
+        if (MnemonicOf(g_menus[menu].label) == key) {
+            return menu;
+        }
+    }
+    return -1;
+}
+
+int32_t ItemWithMnemonic(int32_t menu, int32_t key)
+{
+    for (int32_t item = 0; item < g_menus[menu].itemCount; ++item) {
+        if (MnemonicOf(g_menus[menu].items[item].label) == key) {
+            return item;
+        }
+    }
+    return -1;
+}
+
+bool IsLetter(int32_t key)
+{
+    return (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
+}
+
+int32_t Wrap(int32_t value, int32_t count)
+{
+    return ((value % count) + count) % count;
+}
+
+bool SameState(const MenuBarState& a, const MenuBarState& b)
+{
+    return a.mode == b.mode && a.menu == b.menu && a.item == b.item;
+}
+
+MenuOutcome Finish(const MenuBarState& before, bool consumed, int32_t command)
+{
+    return MenuOutcome{consumed, !SameState(before, g_menu), command};
+}
+
+void Close()
+{
+    g_menu.mode = MenuClosed;
+    g_menu.menu = 0;
+    g_menu.item = -1;
+    g_menu.mouseDrag = false;
+}
+
+void Select(int32_t menu)
+{
+    g_menu.mode = MenuSelected;
+    g_menu.menu = menu;
+    g_menu.item = -1;
+}
+
+void Drop(int32_t menu, int32_t item)
+{
+    g_menu.mode = MenuDropped;
+    g_menu.menu = menu;
+    g_menu.item = item;
+}
+
+// Closes the bar and hands back the command of the item.
+int32_t Choose(int32_t menu, int32_t item)
+{
+    const int32_t command = g_menus[menu].items[item].command;
+    Close();
+    return command;
+}
+
+}  // namespace
+
+void ResetMenu()
+{
+    Close();
+    g_menu.altAlone = false;
+}
+
+bool MenuActive()
+{
+    return g_menu.mode != MenuClosed;
+}
+
+int32_t MnemonicOf(const char* label)
+{
+    for (const char* c = label; *c != '\0'; ++c) {
+        if (*c != '&' || c[1] == '\0') {
+            continue;
+        }
+        if (c[1] == '&') {
+            ++c;  // "&&" is a plain ampersand
+            continue;
+        }
+        const char letter = c[1];
+        return (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 'a' : letter;
+    }
+    return 0;
+}
+
+MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
+{
+    const MenuBarState before = g_menu;
+    if (key == KeyAlt) {
+        g_menu.altAlone = !g_menu.mouseDrag;
+        return Finish(before, true, 0);
+    }
+    g_menu.altAlone = false;
+    const bool alt = (mods & ModAlt) != 0;
+    const bool ctrl = (mods & ModCtrl) != 0;
+    if (g_menu.mode == MenuClosed) {
+        if (key == KeyF10 && mods == 0) {
+            Select(0);
+            return Finish(before, true, 0);
+        }
+        if (!alt) {
+            return Finish(before, false, 0);
+        }
+        // Keys with Alt belong to the bar, never to the game.
+        const int32_t menu = ctrl ? -1 : TitleWithMnemonic(key);
+        if (menu >= 0) {
+            Drop(menu, 0);
+        }
+        return Finish(before, true, 0);
+    }
+    if (key == KeyF10) {
+        Close();
+        return Finish(before, true, 0);
+    }
+    if (g_menu.mode == MenuSelected) {
+        switch (key) {
+        case KeyLeft:
+            Select(Wrap(g_menu.menu - 1, MenuCount));
+            break;
+        case KeyRight:
+            Select(Wrap(g_menu.menu + 1, MenuCount));
+            break;
+        case KeyUp:
+        case KeyDown:
+        case KeyReturn:
+            Drop(g_menu.menu, 0);
+            break;
+        case KeyEscape:
+            Close();
+            break;
+        default:
+            if (IsLetter(key) && TitleWithMnemonic(key) >= 0) {
+                Drop(TitleWithMnemonic(key), 0);
+            }
+            break;
+        }
+        return Finish(before, true, 0);
+    }
+    // A menu is open.
+    const int32_t itemCount = g_menus[g_menu.menu].itemCount;
+    switch (key) {
+    case KeyUp:
+        g_menu.item = g_menu.item < 0 ? itemCount - 1 : Wrap(g_menu.item - 1, itemCount);
+        break;
+    case KeyDown:
+        g_menu.item = g_menu.item < 0 ? 0 : Wrap(g_menu.item + 1, itemCount);
+        break;
+    case KeyLeft:
+        Drop(Wrap(g_menu.menu - 1, MenuCount), 0);
+        break;
+    case KeyRight:
+        Drop(Wrap(g_menu.menu + 1, MenuCount), 0);
+        break;
+    case KeyReturn:
+        if (g_menu.item >= 0) {
+            const int32_t command = Choose(g_menu.menu, g_menu.item);
+            return Finish(before, true, command);
+        }
+        Close();
+        break;
+    case KeyEscape:
+        Select(g_menu.menu);
+        break;
+    default:
+        if (IsLetter(key)) {
+            if (alt) {
+                if (TitleWithMnemonic(key) >= 0) {
+                    Drop(TitleWithMnemonic(key), 0);
+                }
+            } else {
+                const int32_t item = ItemWithMnemonic(g_menu.menu, key);
+                if (item >= 0) {
+                    const int32_t command = Choose(g_menu.menu, item);
+                    return Finish(before, true, command);
+                }
+            }
+        }
+        break;
+    }
+    return Finish(before, true, 0);
+}
+
+MenuOutcome MenuKeyUp(int32_t key)
+{
+    const MenuBarState before = g_menu;
+    if (key != KeyAlt) {
+        return Finish(before, MenuActive(), 0);
+    }
+    // A lone Alt, pressed and released with nothing between, toggles the bar.
+    if (g_menu.altAlone) {
+        g_menu.altAlone = false;
+        if (g_menu.mode == MenuClosed) {
+            Select(0);
+        } else {
+            Close();
+        }
+    }
+    return Finish(before, true, 0);
+}
+
+MenuOutcome MenuPointerDown(int32_t x, int32_t y)
+{
+    const MenuBarState before = g_menu;
+    g_menu.altAlone = false;
+    const int32_t title = TitleAt(x, y);
+    if (title >= 0) {
+        if (g_menu.mode == MenuDropped && g_menu.menu == title) {
+            Close();
+            g_menu.mouseDrag = true;  // its release is the bar's too
+        } else {
+            Drop(title, -1);
+            g_menu.mouseDrag = true;
+        }
+        return Finish(before, true, 0);
+    }
+    if (g_menu.mode == MenuDropped && Inside(DropRect(g_menu.menu), x, y)) {
+        g_menu.item = ItemAt(g_menu.menu, x, y);
+        g_menu.mouseDrag = true;
+        return Finish(before, true, 0);
+    }
+    // A press anywhere else closes the bar and is used up by it. The empty
+    // part of the bar is not the game's either.
+    const bool consumed = MenuActive() || (y >= 0 && y < MenuBarHeight);
+    Close();
+    g_menu.mouseDrag = consumed;
+    return Finish(before, consumed, 0);
+}
+
+MenuOutcome MenuPointerUp(int32_t x, int32_t y)
+{
+    const MenuBarState before = g_menu;
+    const bool dragged = g_menu.mouseDrag;
+    g_menu.mouseDrag = false;
+    if (g_menu.mode != MenuDropped) {
+        return Finish(before, dragged || MenuActive(), 0);
+    }
+    const int32_t item = ItemAt(g_menu.menu, x, y);
+    if (item >= 0) {
+        const int32_t command = Choose(g_menu.menu, item);
+        return Finish(before, true, command);
+    }
+    // A press on a title released elsewhere than on its menu or the bar
+    // gives up; a plain click on a title leaves the menu open.
+    if (dragged && TitleAt(x, y) < 0 && !Inside(DropRect(g_menu.menu), x, y)) {
+        Close();
+    }
+    return Finish(before, true, 0);
+}
+
+MenuOutcome MenuPointerMove(int32_t x, int32_t y)
+{
+    const MenuBarState before = g_menu;
+    if (g_menu.mode == MenuClosed) {
+        return Finish(before, false, 0);
+    }
+    const int32_t title = TitleAt(x, y);
+    if (g_menu.mode == MenuSelected) {
+        if (title >= 0) {
+            Select(title);
+        }
+        return Finish(before, true, 0);
+    }
+    if (title >= 0) {
+        if (title != g_menu.menu) {
+            Drop(title, -1);
+        }
+    } else if (Inside(DropRect(g_menu.menu), x, y)) {
+        g_menu.item = ItemAt(g_menu.menu, x, y);
+    } else {
+        g_menu.item = -1;
+    }
+    return Finish(before, true, 0);
+}
+
+MenuOutcome MenuFocusLost()
+{
+    const MenuBarState before = g_menu;
+    ResetMenu();
+    return Finish(before, false, 0);
+}
+
+UiMenuView MenuView()
+{
+    UiMenuView view{};
+    view.titleCount = MenuCount;
+    for (int32_t menu = 0; menu < MenuCount; ++menu) {
+        view.titles[menu] = UiEntry{g_menus[menu].label, TitleRect(menu)};
+    }
+    view.hotTitle = g_menu.mode == MenuClosed ? -1 : g_menu.menu;
+    view.hotLook = g_menu.mode == MenuDropped ? UiTitleSunken : UiTitleRaised;
+    view.dropped = g_menu.mode == MenuDropped;
+    view.hotItem = -1;
+    if (view.dropped) {
+        view.dropRect = DropRect(g_menu.menu);
+        view.itemCount = g_menus[g_menu.menu].itemCount;
+        for (int32_t item = 0; item < view.itemCount; ++item) {
+            view.items[item] = UiEntry{g_menus[g_menu.menu].items[item].label,
+                                       ItemRect(g_menu.menu, item)};
+        }
+        view.hotItem = g_menu.item;
+    }
+    return view;
+}

@@ -1,0 +1,49 @@
+// The menu bar's state machine: "File" with "Exit" and "Help" with
+// "About ...", worked by mnemonics, F10, a lone Alt, the arrows, Enter,
+// Escape and the mouse. It only decides; platform/ui.h draws what it shows.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui.h"
+
+constexpr int32_t CommandAbout = 104;
+constexpr int32_t CommandExit = 105;
+
+constexpr int32_t MenuClosed = 0;    // the bar is not in use
+constexpr int32_t MenuSelected = 1;  // a title is highlighted, no menu open
+constexpr int32_t MenuDropped = 2;   // a title's menu is open
+
+struct MenuBarState {
+    int32_t mode;
+    int32_t menu;     // the highlighted title while not closed
+    int32_t item;     // the highlighted item of the open menu, -1 for none
+    bool altAlone;    // Alt is down and no other key or click came since
+    bool mouseDrag;   // the left button went down on the bar or a menu and is still down
+};
+
+extern MenuBarState g_menu;
+
+// What one event did: whether the bar took it (the game must not see it),
+// whether what the bar shows changed, and the command chosen (0 for none).
+struct MenuOutcome {
+    bool consumed;
+    bool changed;
+    int32_t command;
+};
+
+void ResetMenu();
+bool MenuActive();
+
+MenuOutcome MenuKeyDown(int32_t key, int32_t mods);
+MenuOutcome MenuKeyUp(int32_t key);
+// Pointer positions in window pixels.
+MenuOutcome MenuPointerDown(int32_t x, int32_t y);
+MenuOutcome MenuPointerUp(int32_t x, int32_t y);
+MenuOutcome MenuPointerMove(int32_t x, int32_t y);
+MenuOutcome MenuFocusLost();
+
+// The mnemonic of a label: the lower-case letter after its '&', or 0.
+int32_t MnemonicOf(const char* label);
+
+UiMenuView MenuView();

@@ -1,0 +1,45 @@
+# The windowed game: the application shell, the tolvane executable, the
+# shell's tests on a scripted window layer, and the end-to-end test in a
+# real X server. Included from the top-level CMakeLists.txt.
+
+# The shell's decisions and loops: menu bar, About box, event dispatch and
+# the main loop. It reaches the window and the drawing only through
+# platform/window.h and platform/ui.h, linked beside it.
+add_library(tolvane-shell STATIC
+  app/about.cpp
+  app/about_loop.cpp
+  app/dispatch.cpp
+  app/held_input.cpp
+  app/main_loop.cpp
+  app/menu.cpp
+)
+target_link_libraries(tolvane-shell PUBLIC tolvane-core)
+
+add_executable(tolvane
+  app/main.cpp
+  platform/ui_sdl.cpp
+  platform/window_sdl.cpp
+)
+target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-gfx-sdl
+  PkgConfig::TOLVANE_SDL)
+
+add_executable(tolvane-shell-tests
+  tests/about_test.cpp
+  tests/fake_shell.cpp
+  tests/loop_test.cpp
+  tests/main_loop_test.cpp
+  tests/menu_test.cpp
+  tests/test_support.cpp
+)
+target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tolvane-gfx-record
+  GTest::gtest_main)
+gtest_discover_tests(tolvane-shell-tests)
+
+# The real game in Xvfb, driven with xdotool and compared with tolvane-sim.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME window-e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_play.py
+    --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
+    --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
+    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-window)
+set_tests_properties(window-e2e PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)

@@ -1,0 +1,63 @@
+// The menu bar, its open menu and the About box as pictures: app/ says what
+// they show in plain views, platform/ui_sdl.cpp draws them over the game's
+// frame on every present. No SDL type shows here.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+
+constexpr int32_t UiMaxEntries = 4;
+
+// A title of the menu bar or an item of a menu. The label marks its
+// mnemonic letter with a preceding '&', which is drawn underlined.
+struct UiEntry {
+    const char* label;
+    GfxRect rect;  // window pixels; right and bottom are exclusive
+};
+
+// How the highlighted title looks.
+constexpr int32_t UiTitleRaised = 1;  // the bar is selected from the keyboard
+constexpr int32_t UiTitleSunken = 2;  // its menu is open
+
+struct UiMenuView {
+    int32_t titleCount;
+    UiEntry titles[UiMaxEntries];
+    int32_t hotTitle;  // -1: none
+    int32_t hotLook;
+    bool dropped;      // a menu is open below hotTitle
+    GfxRect dropRect;
+    int32_t itemCount;
+    UiEntry items[UiMaxEntries];
+    int32_t hotItem;  // -1: none
+};
+
+struct UiAboutView {
+    bool open;
+    GfxRect frame;     // the whole box, caption included
+    GfxRect caption;   // the blue caption bar
+    GfxRect closeBox;  // the close box in the caption
+    GfxRect icon;      // where the icon is drawn
+    GfxRect okButton;
+    GfxRect textLines[2];
+    const char* title;
+    const char* lines[2];
+    const char* okLabel;
+    bool okPressed;     // drawn pushed in
+    bool closePressed;  // drawn pushed in
+};
+
+// Loads the interface font (a Hangul-capable face through fontconfig) and
+// the About icon and hooks the drawing in after the game's frame. False on
+// failure, with UiLastError() saying why in one line.
+bool UiStart(GfxDevice* device);
+void UiStop();
+const char* UiLastError();
+
+void UiShowMenu(const UiMenuView& view);
+void UiShowAbout(const UiAboutView& view);
+// The next present draws even if the game's frame is unchanged.
+void UiInvalidate();
+// Draws the last game frame again with the menu bar and the About box and
+// presents it, for the times when no tick runs.
+void UiRedraw();

@@ -1,0 +1,471 @@
+// Drawing of the menu bar, its open menu and the About box with SDL2, in
+// the look of a classic desktop: light grey faces, bevelled 3D edges, a
+// blue caption. It draws over the game's frame through the graphics back
+// end's overlay; its font is a Hangul-capable face found through
+// fontconfig, its labels are rendered once and kept.
+#include "platform/ui.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gfx_shell.h"
+
+namespace {
+
+constexpr int32_t FontPixels = 12;
+constexpr int32_t MaxLabels = 24;
+constexpr int32_t MaxLabelBytes = 96;
+
+struct Colour {
+    Uint8 r, g, b;
+};
+
+constexpr Colour Face{212, 208, 200};
+constexpr Colour Highlight{255, 255, 255};
+constexpr Colour Shadow{128, 128, 128};
+constexpr Colour DarkShadow{64, 64, 64};
+constexpr Colour Text{0, 0, 0};
+constexpr Colour Selection{10, 36, 106};
+constexpr Colour CaptionStart{10, 36, 106};
+constexpr Colour CaptionEnd{166, 202, 240};
+
+// One label rendered white on transparent, tinted when drawn; the
+// mnemonic's underline lies at underlineX, underlineWidth wide.
+struct Label {
+    const char* source;
+    TTF_Font* font;
+    SDL_Texture* texture;
+    int32_t width;
+    int32_t height;
+    int32_t underlineX;
+    int32_t underlineWidth;
+};
+
+char g_uiError[1536];
+GfxDevice* g_uiDevice = nullptr;
+TTF_Font* g_regular = nullptr;
+TTF_Font* g_bold = nullptr;
+SDL_Texture* g_icon = nullptr;
+bool g_ttfStarted = false;
+Label g_labels[MaxLabels];
+int32_t g_labelCount = 0;
+UiMenuView g_menuView{};
+UiAboutView g_aboutView{};
+
+void SetColour(SDL_Renderer* renderer, Colour colour)
+{
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
+}
+
+void Fill(SDL_Renderer* renderer, const GfxRect& rect, Colour colour)
+{
+    SetColour(renderer, colour);
+    const SDL_Rect area{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    SDL_RenderFillRect(renderer, &area);
+}
+
+void HLine(SDL_Renderer* renderer, int32_t x0, int32_t x1, int32_t y, Colour colour)
+{
+    SetColour(renderer, colour);
+    SDL_RenderDrawLine(renderer, x0, y, x1, y);
+}
+
+void VLine(SDL_Renderer* renderer, int32_t x, int32_t y0, int32_t y1, Colour colour)
+{
+    SetColour(renderer, colour);
+    SDL_RenderDrawLine(renderer, x, y0, x, y1);
+}
+
+// A one-pixel edge: topLeft along the top and left, bottomRight along the
+// bottom and right.
+void Edge(SDL_Renderer* renderer, const GfxRect& rect, Colour topLeft, Colour bottomRight)
+{
+    const int32_t right = rect.right - 1;
+    const int32_t bottom = rect.bottom - 1;
+    HLine(renderer, rect.left, right - 1, rect.top, topLeft);
+    VLine(renderer, rect.left, rect.top, bottom - 1, topLeft);
+    HLine(renderer, rect.left, right, bottom, bottomRight);
+    VLine(renderer, right, rect.top, bottom, bottomRight);
+}
+
+GfxRect Shrink(const GfxRect& rect, int32_t by)
+{
+    return GfxRect{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
+}
+
+// The two-pixel raised edge of windows, menus and buttons.
+void RaisedEdge(SDL_Renderer* renderer, const GfxRect& rect)
+{
+    Edge(renderer, rect, Face, DarkShadow);
+    Edge(renderer, Shrink(rect, 1), Highlight, Shadow);
+}
+
+const Label* FindLabel(const char* text, TTF_Font* font)
+{
+    for (int32_t i = 0; i < g_labelCount; ++i) {
+        if (g_labels[i].source == text && g_labels[i].font == font) {
+            return &g_labels[i];
+        }
+    }
+    if (g_labelCount == MaxLabels) {
+        return nullptr;
+    }
+    // The shown text is the label without its '&'; the letter after it is
+    // the mnemonic and is underlined.
+    char shown[MaxLabelBytes];
+    int32_t length = 0;
+    int32_t mnemonicAt = -1;
+    for (const char* c = text; *c != '\0' && length < MaxLabelBytes - 1; ++c) {
+        if (*c == '&' && c[1] != '\0') {
+            ++c;
+            if (*c != '&') {
+                mnemonicAt = length;
+            }
+        }
+        shown[length++] = *c;
+    }
+    shown[length] = '\0';
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, length > 0 ? shown : " ", white);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    Label& label = g_labels[g_labelCount];
+    label = Label{text, font, nullptr, surface->w, surface->h, 0, 0};
+    label.texture = SDL_CreateTextureFromSurface(GfxSdlRenderer(g_uiDevice), surface);
+    SDL_FreeSurface(surface);
+    if (label.texture == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+    if (mnemonicAt >= 0) {
+        char prefix[MaxLabelBytes];
+        std::memcpy(prefix, shown, static_cast<size_t>(mnemonicAt));
+        prefix[mnemonicAt] = '\0';
+        int w = 0;
+        int h = 0;
+        TTF_SizeUTF8(font, prefix, &w, &h);
+        label.underlineX = w;
+        const char letter[2] = {shown[mnemonicAt], '\0'};
+        TTF_SizeUTF8(font, letter, &w, &h);
+        label.underlineWidth = w;
+    }
+    ++g_labelCount;
+    return &label;
+}
+
+// Draws a label with its top-left at (x, y).
+void DrawLabel(SDL_Renderer* renderer, const char* text, TTF_Font* font, int32_t x, int32_t y,
+               Colour colour)
+{
+    const Label* label = FindLabel(text, font);
+    if (label == nullptr) {
+        return;
+    }
+    SDL_SetTextureColorMod(label->texture, colour.r, colour.g, colour.b);
+    const SDL_Rect dest{x, y, label->width, label->height};
+    SDL_RenderCopy(renderer, label->texture, nullptr, &dest);
+    if (label->underlineWidth > 0) {
+        const int32_t lineY = y + TTF_FontAscent(font) + 1;
+        HLine(renderer, x + label->underlineX, x + label->underlineX + label->underlineWidth - 1,
+              lineY, colour);
+    }
+}
+
+int32_t LabelWidth(const char* text, TTF_Font* font)
+{
+    const Label* label = FindLabel(text, font);
+    return label == nullptr ? 0 : label->width;
+}
+
+int32_t CentredTop(const GfxRect& rect, TTF_Font* font)
+{
+    return rect.top + (rect.bottom - rect.top - TTF_FontHeight(font)) / 2;
+}
+
+void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
+{
+    Fill(renderer, GfxRect{0, 0, 640, 20}, Face);
+    for (int32_t i = 0; i < view.titleCount; ++i) {
+        const UiEntry& title = view.titles[i];
+        const bool hot = i == view.hotTitle;
+        const bool sunken = hot && view.hotLook == UiTitleSunken;
+        if (hot) {
+            if (sunken) {
+                Edge(renderer, title.rect, Shadow, Highlight);
+            } else {
+                Edge(renderer, title.rect, Highlight, Shadow);
+            }
+        }
+        const int32_t width = LabelWidth(title.label, g_regular);
+        const int32_t x = title.rect.left + (title.rect.right - title.rect.left - width) / 2;
+        const int32_t shift = sunken ? 1 : 0;
+        DrawLabel(renderer, title.label, g_regular, x + shift, CentredTop(title.rect, g_regular) + shift,
+                  Text);
+    }
+    if (!view.dropped) {
+        return;
+    }
+    Fill(renderer, view.dropRect, Face);
+    RaisedEdge(renderer, view.dropRect);
+    for (int32_t i = 0; i < view.itemCount; ++i) {
+        const UiEntry& item = view.items[i];
+        const bool hot = i == view.hotItem;
+        if (hot) {
+            Fill(renderer, item.rect, Selection);
+        }
+        DrawLabel(renderer, item.label, g_regular, item.rect.left + 17, CentredTop(item.rect, g_regular),
+                  hot ? Highlight : Text);
+    }
+}
+
+void DrawCaption(SDL_Renderer* renderer, const GfxRect& caption)
+{
+    // The caption runs from dark to light blue, left to right.
+    const int32_t width = caption.right - caption.left;
+    for (int32_t x = 0; x < width; ++x) {
+        const int32_t span = width > 1 ? width - 1 : 1;
+        const Colour colour{
+            static_cast<Uint8>(CaptionStart.r + (CaptionEnd.r - CaptionStart.r) * x / span),
+            static_cast<Uint8>(CaptionStart.g + (CaptionEnd.g - CaptionStart.g) * x / span),
+            static_cast<Uint8>(CaptionStart.b + (CaptionEnd.b - CaptionStart.b) * x / span)};
+        VLine(renderer, caption.left + x, caption.top, caption.bottom - 1, colour);
+    }
+}
+
+void DrawCloseBox(SDL_Renderer* renderer, const GfxRect& box, bool pressed)
+{
+    Fill(renderer, box, Face);
+    if (pressed) {
+        Edge(renderer, box, DarkShadow, Highlight);
+        Edge(renderer, Shrink(box, 1), Shadow, Face);
+    } else {
+        RaisedEdge(renderer, box);
+    }
+    // The cross, two pixels thick.
+    const int32_t shift = pressed ? 1 : 0;
+    const int32_t left = box.left + 4 + shift;
+    const int32_t top = box.top + 3 + shift;
+    const int32_t size = 6;
+    SetColour(renderer, Text);
+    for (int32_t i = 0; i <= size; ++i) {
+        SDL_RenderDrawPoint(renderer, left + i, top + i);
+        SDL_RenderDrawPoint(renderer, left + i + 1, top + i);
+        SDL_RenderDrawPoint(renderer, left + size - i, top + i);
+        SDL_RenderDrawPoint(renderer, left + size - i + 1, top + i);
+    }
+}
+
+// The dotted focus rectangle inside a button.
+void FocusRect(SDL_Renderer* renderer, const GfxRect& rect)
+{
+    SetColour(renderer, Text);
+    for (int32_t x = rect.left; x < rect.right; x += 2) {
+        SDL_RenderDrawPoint(renderer, x, rect.top);
+        SDL_RenderDrawPoint(renderer, x, rect.bottom - 1);
+    }
+    for (int32_t y = rect.top; y < rect.bottom; y += 2) {
+        SDL_RenderDrawPoint(renderer, rect.left, y);
+        SDL_RenderDrawPoint(renderer, rect.right - 1, y);
+    }
+}
+
+void DrawButton(SDL_Renderer* renderer, const GfxRect& rect, const char* label, bool pressed)
+{
+    // The default button has a black frame around its edge.
+    Fill(renderer, rect, Face);
+    Edge(renderer, rect, Text, Text);
+    const GfxRect inner = Shrink(rect, 1);
+    if (pressed) {
+        Edge(renderer, inner, Shadow, Shadow);
+    } else {
+        RaisedEdge(renderer, inner);
+    }
+    const int32_t shift = pressed ? 1 : 0;
+    const int32_t width = LabelWidth(label, g_regular);
+    DrawLabel(renderer, label, g_regular, rect.left + (rect.right - rect.left - width) / 2 + shift,
+              CentredTop(rect, g_regular) + shift, Text);
+    FocusRect(renderer, Shrink(rect, 4));
+}
+
+void DrawAbout(SDL_Renderer* renderer, const UiAboutView& view)
+{
+    Fill(renderer, view.frame, Face);
+    RaisedEdge(renderer, view.frame);
+    DrawCaption(renderer, view.caption);
+    DrawLabel(renderer, view.title, g_bold, view.caption.left + 4, CentredTop(view.caption, g_bold),
+              Highlight);
+    DrawCloseBox(renderer, view.closeBox, view.closePressed);
+    if (g_icon != nullptr) {
+        const SDL_Rect dest{view.icon.left, view.icon.top, view.icon.right - view.icon.left,
+                            view.icon.bottom - view.icon.top};
+        SDL_RenderCopy(renderer, g_icon, nullptr, &dest);
+    }
+    for (int32_t i = 0; i < 2; ++i) {
+        const GfxRect& line = view.textLines[i];
+        const SDL_Rect clip{line.left, line.top, line.right - line.left, line.bottom - line.top};
+        SDL_RenderSetClipRect(renderer, &clip);
+        DrawLabel(renderer, view.lines[i], g_regular, line.left, CentredTop(line, g_regular), Text);
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+    DrawButton(renderer, view.okButton, view.okLabel, view.okPressed);
+}
+
+void DrawOverlay(SDL_Renderer* renderer, void*)
+{
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    DrawMenuBar(renderer, g_menuView);
+    if (g_aboutView.open) {
+        DrawAbout(renderer, g_aboutView);
+    }
+}
+
+// The file of the best face for the fontconfig pattern, if it has Hangul.
+bool MatchFont(const char* patternText, char* path, size_t pathSize, int* index)
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText));
+    if (pattern == nullptr) {
+        return false;
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) {
+        return false;
+    }
+    bool found = false;
+    FcChar8* file = nullptr;
+    FcCharSet* charset = nullptr;
+    // U+D76C, the first syllable of the About text, stands for Hangul.
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
+        FcCharSetHasChar(charset, 0xD76C) != 0) {
+        std::snprintf(path, pathSize, "%s", reinterpret_cast<const char*>(file));
+        if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) {
+            *index = 0;
+        }
+        found = true;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+TTF_Font* OpenFont(const char* patternText)
+{
+    char path[1024];
+    int index = 0;
+    if (!MatchFont(patternText, path, sizeof path, &index)) {
+        std::snprintf(g_uiError, sizeof g_uiError,
+                      "cannot find a font with Hangul for the menus through fontconfig ('%s')",
+                      patternText);
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFontIndex(path, FontPixels, index);
+    if (font == nullptr) {
+        std::snprintf(g_uiError, sizeof g_uiError, "cannot open the menu font '%s': %s", path,
+                      TTF_GetError());
+    }
+    return font;
+}
+
+}  // namespace
+
+bool UiStart(GfxDevice* device)
+{
+    g_uiDevice = device;
+    if (FcInit() == FcFalse) {
+        std::snprintf(g_uiError, sizeof g_uiError, "cannot start fontconfig");
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        std::snprintf(g_uiError, sizeof g_uiError, "cannot start SDL_ttf: %s", TTF_GetError());
+        return false;
+    }
+    g_ttfStarted = true;
+    g_regular = OpenFont("sans-serif:lang=ko");
+    if (g_regular != nullptr) {
+        g_bold = OpenFont("sans-serif:lang=ko:weight=bold");
+    }
+    if (g_bold == nullptr) {
+        UiStop();
+        return false;
+    }
+    TTF_SetFontHinting(g_regular, TTF_HINTING_LIGHT);
+    TTF_SetFontHinting(g_bold, TTF_HINTING_LIGHT);
+    // The About box's icon, beside the tile sheet; without it the box
+    // shows none.
+    SDL_Surface* icon = IMG_Load("icon32.png");
+    if (icon != nullptr) {
+        g_icon = SDL_CreateTextureFromSurface(GfxSdlRenderer(device), icon);
+        SDL_FreeSurface(icon);
+        if (g_icon != nullptr) {
+            SDL_SetTextureBlendMode(g_icon, SDL_BLENDMODE_BLEND);
+        }
+    }
+    GfxSetOverlay(device, DrawOverlay, nullptr);
+    return true;
+}
+
+void UiStop()
+{
+    if (g_uiDevice != nullptr) {
+        GfxSetOverlay(g_uiDevice, nullptr, nullptr);
+    }
+    for (int32_t i = 0; i < g_labelCount; ++i) {
+        SDL_DestroyTexture(g_labels[i].texture);
+    }
+    g_labelCount = 0;
+    if (g_icon != nullptr) {
+        SDL_DestroyTexture(g_icon);
+        g_icon = nullptr;
+    }
+    if (g_bold != nullptr) {
+        TTF_CloseFont(g_bold);
+        g_bold = nullptr;
+    }
+    if (g_regular != nullptr) {
+        TTF_CloseFont(g_regular);
+        g_regular = nullptr;
+    }
+    if (g_ttfStarted) {
+        TTF_Quit();
+        g_ttfStarted = false;
+    }
+    g_uiDevice = nullptr;
+}
+
+const char* UiLastError()
+{
+    return g_uiError;
+}
+
+void UiShowMenu(const UiMenuView& view)
+{
+    g_menuView = view;
+}
+
+void UiShowAbout(const UiAboutView& view)
+{
+    g_aboutView = view;
+}
+
+void UiInvalidate()
+{
+    if (g_uiDevice != nullptr) {
+        GfxInvalidate(g_uiDevice);
+    }
+}
+
+void UiRedraw()
+{
+    if (g_uiDevice != nullptr) {
+        GfxRedraw(g_uiDevice);
+    }
+}

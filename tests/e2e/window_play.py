@@ -1,0 +1,404 @@
+#!/usr/bin/env python3
+"""Plays the real game in its own Xvfb server and checks what it shows.
+
+Starts Xvfb on a free display, runs tolvane in a temporary folder holding the
+tile sheet, and with xdotool: moves the pointer off the board and compares
+the board region of the window with the frame tolvane-sim renders for the
+same state; clicks cell 10 and then cell 11, waits until the move has played
+out and compares again; opens the Help menu and the About box with Alt+H and
+A, closes the box with Enter; presses Escape and checks that the game ends
+with status 0 within a second. Screenshots go to the --out folder.
+
+Python standard library only, besides Xvfb, xdotool and ImageMagick's import.
+"""
+
+import argparse
+import os
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+MENU_BAR = 20
+CLIENT_W, CLIENT_H = 640, 460
+# The HUD line (score and frame rate) lies in the client area's top rows;
+# its frame rate differs between a real window and tolvane-sim.
+HUD_ROWS = 16
+# Client pixel where the pointer rests off the board.
+REST_X, REST_Y = 600, 440
+# A channel may differ by this much between the window's renderer and the
+# offscreen one before the pixel counts as different...
+PIXEL_TOLERANCE = 40
+# ...and this share of the board region may differ.
+SHARE_TOLERANCE = 0.003
+
+
+class Failure(Exception):
+    pass
+
+
+def log(message):
+    print(message, flush=True)
+
+
+# PNG reading and writing (8-bit RGB, RGBA, grey and palette images).
+
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure(f"{path}: not a PNG")
+    pos = 8
+    idat = b""
+    palette = None
+    width = height = depth = colour = interlace = 0
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    if depth != 8 or interlace != 0 or colour not in (0, 2, 3, 4, 6):
+        raise Failure(f"{path}: unsupported PNG (depth {depth}, colour {colour}, interlace {interlace})")
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    out = bytearray(width * height * 3)
+    previous = bytearray(stride)
+    at = 0
+    for y in range(height):
+        kind = raw[at]
+        line = bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + ((left + up) >> 1)) & 255
+            elif kind == 4:
+                corner = previous[i - channels] if i >= channels else 0
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + pred) & 255
+        previous = line
+        row = y * width * 3
+        if colour == 2:
+            out[row:row + width * 3] = line
+        else:
+            for x in range(width):
+                if colour == 6:
+                    px = line[x * 4:x * 4 + 3]
+                elif colour == 3:
+                    px = palette[line[x] * 3:line[x] * 3 + 3]
+                else:
+                    px = bytes([line[x * channels]] * 3)
+                out[row + x * 3:row + x * 3 + 3] = px
+    return width, height, bytes(out)
+
+
+def write_png(path, width, height, rgb):
+    rows = b"".join(b"\x00" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
+        f.write(chunk(b"IEND", b""))
+
+
+# The X server and the tools that drive it.
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    try:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except FileNotFoundError:
+        raise Failure("Xvfb is not installed (tools/setup.sh installs xvfb)")
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        ready, _, _ = select.select([read_end], [], [], max(remaining, 0))
+        if not ready:
+            server.kill()
+            raise Failure("Xvfb did not report its display within 20 s")
+        piece = os.read(read_end, 16)
+        if not piece:
+            server.kill()
+            raise Failure("Xvfb ended before reporting its display")
+        number += piece
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def run(env, *args, timeout=20):
+    result = subprocess.run(list(args), env=env, timeout=timeout, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+    return result.stdout
+
+
+def screenshot(env, path):
+    run(env, "import", "-window", "root", "png24:" + path)
+    return read_png(path)
+
+
+def window_origin(env, window):
+    out = run(env, "xdotool", "getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+# Comparing the window with tolvane-sim's frames.
+
+def board_region(shot, origin):
+    """The client area below the HUD line, as (width, height, rgb)."""
+    width, height, rgb = shot
+    left, top = origin[0], origin[1] + MENU_BAR + HUD_ROWS
+    rows = CLIENT_H - HUD_ROWS
+    if left + CLIENT_W > width or top + rows > height:
+        raise Failure("the window does not fit on the screen")
+    out = b"".join(rgb[((top + y) * width + left) * 3:((top + y) * width + left + CLIENT_W) * 3]
+                   for y in range(rows))
+    return CLIENT_W, rows, out
+
+
+def frame_region(frame):
+    width, height, rgb = frame
+    if (width, height) != (CLIENT_W, CLIENT_H):
+        raise Failure(f"tolvane-sim frame is {width}x{height}, not {CLIENT_W}x{CLIENT_H}")
+    return CLIENT_W, CLIENT_H - HUD_ROWS, rgb[HUD_ROWS * CLIENT_W * 3:]
+
+
+def difference(a, b):
+    """Share of pixels off by more than the tolerance, and a picture of them."""
+    width, height, pa = a
+    _, _, pb = b
+    bad = 0
+    diff = bytearray(len(pa))
+    for i in range(0, len(pa), 3):
+        d = max(abs(pa[i] - pb[i]), abs(pa[i + 1] - pb[i + 1]), abs(pa[i + 2] - pb[i + 2]))
+        if d > PIXEL_TOLERANCE:
+            bad += 1
+            diff[i] = 255
+        else:
+            diff[i] = diff[i + 1] = diff[i + 2] = d * 3
+    return bad / (width * height), (width, height, bytes(diff))
+
+
+def simulate(sim, folder, name, lines):
+    script = os.path.join(folder, name + ".txt")
+    frame = os.path.join(folder, name + ".png")
+    with open(script, "w") as f:
+        f.write("\n".join(lines + [f"frame {frame}"]) + "\n")
+    result = subprocess.run([sim, script], cwd=folder, timeout=120, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure(f"tolvane-sim {name} failed ({result.returncode}): {result.stderr.strip()}")
+    return read_png(frame)
+
+
+class Session:
+    def __init__(self, args):
+        self.args = args
+        self.out = args.out
+        self.work = tempfile.mkdtemp(prefix="tolvane-e2e-")
+        self.server = None
+        self.game = None
+        self.env = None
+        self.window = None
+        self.origin = (0, 0)
+        self.shots = 0
+
+    def close(self):
+        if self.game is not None and self.game.poll() is None:
+            self.game.kill()
+            self.game.wait(timeout=10)
+        if self.server is not None:
+            self.server.terminate()
+            try:
+                self.server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait(timeout=10)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def shot(self, name, keep=True):
+        if keep:
+            self.shots += 1
+            path = os.path.join(self.out, f"{self.shots:02d}-{name}.png")
+        else:
+            path = os.path.join(self.work, "try.png")
+        return path, screenshot(self.env, path)
+
+    def matches(self, frame, name, keep=True):
+        path, shot = self.shot(name, keep)
+        share, diff = difference(board_region(shot, self.origin), frame_region(frame))
+        if keep:
+            write_png(path.replace(".png", "-diff.png"), *diff)
+        return share, path
+
+    def client_to_screen(self, x, y):
+        return self.origin[0] + x, self.origin[1] + MENU_BAR + y
+
+    def move(self, x, y):
+        sx, sy = self.client_to_screen(x, y)
+        run(self.env, "xdotool", "mousemove", "--sync", str(sx), str(sy))
+
+    def click_cell(self, cell):
+        self.move(32 + 64 * (cell % 9) + 32, 48 + 64 * (cell // 9) + 32)
+        run(self.env, "xdotool", "click", "1")
+
+    def key(self, name):
+        run(self.env, "xdotool", "key", name)
+
+    def pixel(self, shot, x, y):
+        """The colour at window pixel (x, y), the menu bar's top-left being (0, 0)."""
+        width, _, rgb = shot
+        i = ((self.origin[1] + y) * width + self.origin[0] + x) * 3
+        return tuple(rgb[i:i + 3])
+
+    def play(self):
+        args = self.args
+        os.makedirs(self.out, exist_ok=True)
+        for old in os.listdir(self.out):
+            if old.endswith(".png"):
+                os.remove(os.path.join(self.out, old))
+        for name in ("tile.pdn", "icon16.png", "icon32.png", "icon48.png"):
+            source = os.path.join(args.resources, name)
+            if os.path.exists(source):
+                shutil.copy(source, self.work)
+
+        start_frame = simulate(args.sim, self.work, "start", [f"move {REST_X} {REST_Y}", "tick"])
+        moved_frame = simulate(args.sim, self.work, "moved", [
+            "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"])
+
+        self.server, display = start_xvfb()
+        self.env = dict(os.environ, DISPLAY=display)
+        for name in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "TOLVANE_TICK_LOG"):
+            self.env.pop(name, None)
+        log(f"Xvfb on {display}")
+        # Keep the pointer away from where the window appears, so the game
+        # sees no pointer move before the test makes one.
+        run(self.env, "xdotool", "mousemove", "1000", "740")
+
+        self.game = subprocess.Popen([args.game], cwd=self.work, env=self.env,
+                                     stdin=subprocess.DEVNULL,
+                                     stdout=open(os.path.join(self.out, "stdout.txt"), "w"),
+                                     stderr=open(os.path.join(self.out, "stderr.txt"), "w"))
+        found = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=30)
+        self.window = found.split()[0]
+        self.origin = window_origin(self.env, self.window)
+        log(f"window {self.window} at {self.origin}")
+        subprocess.run(["xdotool", "windowfocus", self.window], env=self.env, timeout=10,
+                       capture_output=True)
+
+        self.move(REST_X, REST_Y)
+        self.wait_for(start_frame, "start", 20)
+
+        self.click_cell(10)
+        time.sleep(0.3)
+        self.click_cell(11)
+        self.move(REST_X, REST_Y)
+        time.sleep(1.0)
+        self.shot("move-under-way")
+        self.wait_for(moved_frame, "after-move", 90)
+
+        self.key("alt+h")
+        time.sleep(0.5)
+        _, menu = self.shot("help-menu")
+        # The open menu's only item is lit in the selection blue.
+        r, g, b = self.pixel(menu, 140, 31)
+        if not (b > 80 and r < 60):
+            raise Failure(f"no lit item in the open Help menu: pixel {r, g, b}")
+
+        self.key("a")
+        time.sleep(0.5)
+        _, about = self.shot("about-box")
+        caption = self.pixel(about, 44 + 120, MENU_BAR + 34 + 10)
+        face = self.pixel(about, 44 + 150, MENU_BAR + 34 + 120)
+        if not (caption[2] > 80 and caption[0] < 80):
+            raise Failure(f"no blue caption where the About box should be: {caption}")
+        if not all(abs(c - 205) < 30 for c in face):
+            raise Failure(f"no grey face inside the About box: {face}")
+
+        self.key("Return")
+        time.sleep(0.5)
+        share, path = self.matches(moved_frame, "about-closed")
+        if share > SHARE_TOLERANCE:
+            raise Failure(f"the About box did not go away: {share:.2%} of the board differs ({path})")
+
+        started = time.monotonic()
+        self.key("Escape")
+        try:
+            status = self.game.wait(timeout=1.0)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not end within a second of Escape")
+        log(f"ended {time.monotonic() - started:.3f} s after Escape with status {status}")
+        if status != 0:
+            raise Failure(f"exit status {status} after Escape")
+
+    def wait_for(self, frame, name, seconds):
+        deadline = time.monotonic() + seconds
+        started = time.monotonic()
+        share = 1.0
+        while time.monotonic() < deadline:
+            if self.game.poll() is not None:
+                raise Failure(f"the game ended early with status {self.game.returncode}")
+            share, path = self.matches(frame, name, keep=False)
+            if share <= SHARE_TOLERANCE:
+                break
+            time.sleep(0.5)
+        share, path = self.matches(frame, name)
+        log(f"{name}: {share:.3%} of the board region differs from tolvane-sim "
+            f"(after {time.monotonic() - started:.1f} s) -> {path}")
+        if share > SHARE_TOLERANCE:
+            raise Failure(f"{name}: the window differs from tolvane-sim in {share:.2%} of the board")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--resources", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    for name in ("game", "sim", "resources", "out"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+    session = Session(args)
+    try:
+        session.play()
+    except (Failure, OSError, subprocess.TimeoutExpired) as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+    log("window end-to-end: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

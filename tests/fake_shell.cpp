@@ -1,0 +1,243 @@
+// The scripted window layer and interface drawing of tests/fake_shell.h.
+#include "tests/fake_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/dispatch.h"
+#include "app/held_input.h"
+#include "app/loop.h"
+#include "app/main_loop.h"
+#include "app/menu.h"
+#include "platform/graphics_record.h"
+#include "platform/ui.h"
+
+int32_t g_fakePolls = 0;
+int32_t g_fakeTimedWaits = 0;
+std::vector<int32_t> g_fakeWaitTimeouts;
+int32_t g_fakeRedraws = 0;
+int32_t g_fakeInvalidates = 0;
+bool g_fakeAboutShown = false;
+bool g_fakeStarved = false;
+
+namespace {
+
+struct Queued {
+    uint32_t atMs;
+    WindowEvent event;
+};
+
+std::deque<Queued> g_queue;
+uint32_t g_nowMs = 0;
+uint32_t g_waitedPastEnd = 0;
+
+WindowEvent Make(WindowEventKind kind)
+{
+    return WindowEvent{kind, 0, 0, KeyUnknown, 0, false};
+}
+
+}  // namespace
+
+uint32_t FakeNowMs()
+{
+    return g_nowMs;
+}
+
+FakeShell::FakeShell(uint32_t startMs)
+{
+    g_queue.clear();
+    g_nowMs = startMs;
+    g_waitedPastEnd = 0;
+    g_fakePolls = 0;
+    g_fakeTimedWaits = 0;
+    g_fakeWaitTimeouts.clear();
+    g_fakeRedraws = 0;
+    g_fakeInvalidates = 0;
+    g_fakeAboutShown = false;
+    g_fakeStarved = false;
+    g_quitPosted = false;
+    g_lastTime = 0.0;
+    g_now = 0.0;
+    g_frameDelta = 0.0f;
+    g_tickAccumulator = 0.0f;
+    ResetMenu();
+    ClearHeldInput();
+}
+
+FakeShell::~FakeShell()
+{
+    g_queue.clear();
+    g_quitPosted = false;
+    ResetMenu();
+    ClearHeldInput();
+}
+
+void FakeShell::Push(uint32_t atMs, const WindowEvent& event)
+{
+    // Events keep their order; one pushed for an earlier time than the last
+    // arrives with it.
+    const uint32_t at = g_queue.empty() ? atMs : std::max(atMs, g_queue.back().atMs);
+    g_queue.push_back(Queued{at, event});
+}
+
+void FakeShell::KeyDown(uint32_t atMs, int32_t key, int32_t mods, bool repeat)
+{
+    WindowEvent event = Make(WindowEventKind::KeyDown);
+    event.key = key;
+    event.mods = mods;
+    event.repeat = repeat;
+    Push(atMs, event);
+}
+
+void FakeShell::KeyUp(uint32_t atMs, int32_t key, int32_t mods)
+{
+    WindowEvent event = Make(WindowEventKind::KeyUp);
+    event.key = key;
+    event.mods = mods;
+    Push(atMs, event);
+}
+
+void FakeShell::Key(uint32_t atMs, int32_t key, int32_t mods)
+{
+    KeyDown(atMs, key, mods);
+    KeyUp(atMs, key, mods);
+}
+
+void FakeShell::Move(uint32_t atMs, int32_t x, int32_t y)
+{
+    WindowEvent event = Make(WindowEventKind::PointerMove);
+    event.x = x;
+    event.y = y;
+    Push(atMs, event);
+}
+
+void FakeShell::Press(uint32_t atMs, int32_t x, int32_t y)
+{
+    WindowEvent event = Make(WindowEventKind::ButtonDown);
+    event.x = x;
+    event.y = y;
+    Push(atMs, event);
+}
+
+void FakeShell::Release(uint32_t atMs, int32_t x, int32_t y)
+{
+    WindowEvent event = Make(WindowEventKind::ButtonUp);
+    event.x = x;
+    event.y = y;
+    Push(atMs, event);
+}
+
+void FakeShell::Click(uint32_t atMs, int32_t x, int32_t y)
+{
+    Move(atMs, x, y);
+    Press(atMs, x, y);
+    Release(atMs, x, y);
+}
+
+void FakeShell::Quit(uint32_t atMs)
+{
+    Push(atMs, Make(WindowEventKind::Quit));
+}
+
+std::vector<uint32_t> RunLoggedMainLoop()
+{
+    // One file per process: ctest runs the tests side by side.
+    const std::string path =
+        testing::TempDir() + "/tolvane-ticks-" + std::to_string(getpid()) + ".txt";
+    setenv("TOLVANE_TICK_LOG", path.c_str(), 1);
+    RunMainLoop();
+    unsetenv("TOLVANE_TICK_LOG");
+    std::vector<uint32_t> ticks;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        ADD_FAILURE() << "no tick log at " << path;
+        return ticks;
+    }
+    unsigned ms = 0;
+    unsigned long long micros = 0;
+    while (std::fscanf(file, "%u %llu", &ms, &micros) == 2) {
+        ticks.push_back(ms);
+    }
+    std::fclose(file);
+    std::remove(path.c_str());
+    return ticks;
+}
+
+// The window layer.
+
+bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
+{
+    if (timeoutMs == 0) {
+        ++g_fakePolls;
+    } else if (timeoutMs > 0) {
+        ++g_fakeTimedWaits;
+        g_fakeWaitTimeouts.push_back(timeoutMs);
+    }
+    if (g_queue.empty()) {
+        if (timeoutMs < 0) {
+            // Nothing would ever come: end the run instead of hanging.
+            g_fakeStarved = true;
+            event = Make(WindowEventKind::Quit);
+            return true;
+        }
+        // A loop that runs on long after the script ended would not stop.
+        g_waitedPastEnd += static_cast<uint32_t>(timeoutMs);
+        if (g_waitedPastEnd > 60000u) {
+            g_fakeStarved = true;
+            event = Make(WindowEventKind::Quit);
+            return true;
+        }
+        g_nowMs += static_cast<uint32_t>(timeoutMs);
+        return false;
+    }
+    const Queued next = g_queue.front();
+    // Signed, so that a script may cross the clock's wrap.
+    const int32_t dueIn = static_cast<int32_t>(next.atMs - g_nowMs);
+    const bool arrives = dueIn <= 0 || timeoutMs < 0 || (timeoutMs > 0 && dueIn <= timeoutMs);
+    if (!arrives) {
+        g_nowMs += static_cast<uint32_t>(timeoutMs);
+        return false;
+    }
+    if (dueIn > 0) {
+        g_nowMs = next.atMs;
+    }
+    g_queue.pop_front();
+    event = next.event;
+    return true;
+}
+
+uint32_t ClockMs()
+{
+    return g_nowMs;
+}
+
+uint64_t ClockMicros()
+{
+    return static_cast<uint64_t>(g_nowMs) * 1000u;
+}
+
+// The interface drawing.
+
+void UiShowMenu(const UiMenuView&) {}
+
+void UiShowAbout(const UiAboutView& view)
+{
+    g_fakeAboutShown = g_fakeAboutShown || view.open;
+}
+
+void UiInvalidate()
+{
+    ++g_fakeInvalidates;
+}
+
+void UiRedraw()
+{
+    ++g_fakeRedraws;
+}

@@ -1,0 +1,41 @@
+// A scripted stand-in for the window layer and the interface drawing, so
+// the main loop and the About box run in tests on a fake millisecond clock:
+// events are queued with the clock reading at which they arrive, and
+// waiting moves the clock on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/window.h"
+
+struct FakeShell {
+    FakeShell(uint32_t startMs);
+    ~FakeShell();
+
+    void Key(uint32_t atMs, int32_t key, int32_t mods = 0);  // down and up
+    void KeyDown(uint32_t atMs, int32_t key, int32_t mods = 0, bool repeat = false);
+    void KeyUp(uint32_t atMs, int32_t key, int32_t mods = 0);
+    void Move(uint32_t atMs, int32_t x, int32_t y);  // window pixels
+    void Press(uint32_t atMs, int32_t x, int32_t y);
+    void Release(uint32_t atMs, int32_t x, int32_t y);
+    void Click(uint32_t atMs, int32_t x, int32_t y);  // move, press, release
+    void Quit(uint32_t atMs);
+    void Push(uint32_t atMs, const WindowEvent& event);
+};
+
+// What the fake window layer and drawing were asked for.
+extern int32_t g_fakePolls;      // looks that did not wait
+extern int32_t g_fakeTimedWaits;  // waits with a timeout
+extern std::vector<int32_t> g_fakeWaitTimeouts;
+extern int32_t g_fakeRedraws;
+extern int32_t g_fakeInvalidates;
+extern bool g_fakeAboutShown;  // the About box was drawn open at some point
+// Set when a wait without timeout found no event left: the loop would hang.
+extern bool g_fakeStarved;
+
+uint32_t FakeNowMs();
+
+// Runs the main loop through the tick log and returns the clock reading of
+// every tick it ran.
+std::vector<uint32_t> RunLoggedMainLoop();

@@ -1,0 +1,190 @@
+// The main loop on the scripted window layer: its schedule of ticks and
+// waits, the quit request, the menu bar and the About box standing the game
+// still, and which input reaches the board.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/about.h"
+#include "app/dispatch.h"
+#include "app/loop.h"
+#include "app/menu.h"
+#include "board/board.h"
+#include "tests/fake_shell.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Window pixels of the centre of a board cell: client + the menu bar.
+int32_t CellX(int32_t cell) { return 32 + 64 * (cell % 9) + 32; }
+int32_t CellY(int32_t cell) { return 48 + 64 * (cell / 9) + 32 + MenuBarHeight; }
+
+std::vector<uint32_t> Spacings(const std::vector<uint32_t>& ticks)
+{
+    std::vector<uint32_t> spacing;
+    for (size_t i = 1; i < ticks.size(); ++i) spacing.push_back(ticks[i] - ticks[i - 1]);
+    return spacing;
+}
+
+}  // namespace
+
+TEST(MainLoop, TicksSeventeenMillisecondsApartAndWaitsInBetween)
+{
+    FreshBoard fresh;
+    FakeShell shell(1000);
+    shell.Quit(2000);
+    const std::vector<uint32_t> ticks = RunLoggedMainLoop();
+    EXPECT_FALSE(g_fakeStarved);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.front(), 1000u);
+    for (uint32_t spacing : Spacings(ticks)) EXPECT_EQ(spacing, 17u);
+    EXPECT_EQ(ticks.size(), 59u);  // 1000, 1017, ..., 1986
+    // Each tick is reached by one wait for exactly the time it needs, not
+    // by polling the clock.
+    EXPECT_LE(g_fakeTimedWaits, static_cast<int32_t>(ticks.size()));
+    for (int32_t timeout : g_fakeWaitTimeouts) EXPECT_EQ(timeout, 17);
+    EXPECT_LE(g_fakePolls, 3 * static_cast<int32_t>(ticks.size()));
+}
+
+TEST(MainLoop, QuitPassDoesNotTickEvenWhenTheTickIsDue)
+{
+    FreshBoard fresh;
+    FakeShell shell(1000);
+    // The quit request arrives exactly when the second tick falls due.
+    shell.Quit(1017);
+    const std::vector<uint32_t> ticks = RunLoggedMainLoop();
+    EXPECT_EQ(ticks, (std::vector<uint32_t>{1000}));
+    EXPECT_TRUE(g_quitPosted);
+}
+
+TEST(MainLoop, QuitRequests)
+{
+    struct Case {
+        const char* name;
+        void (*script)(FakeShell&);
+        bool quits;
+    } cases[] = {
+        {"Escape", [](FakeShell& s) { s.Key(1100, KeyEscape); }, true},
+        {"the close box", [](FakeShell& s) { s.Quit(1100); }, true},
+        {"Alt+F4", [](FakeShell& s) { s.Key(1100, KeyF4, ModAlt); }, true},
+        {"File, Exit by mnemonics", [](FakeShell& s) {
+             s.Key(1100, 'f', ModAlt);
+             s.Key(1200, 'x');
+         }, true},
+        {"File, Exit by the mouse", [](FakeShell& s) {
+             s.Click(1100, 10, 10);
+             s.Click(1200, 20, 30);
+         }, true},
+        {"Alt+Escape is the bar's, not a quit", [](FakeShell& s) { s.Key(1100, KeyEscape, ModAlt); },
+         false},
+        {"another key", [](FakeShell& s) { s.Key(1100, 'q'); }, false},
+        {"Escape closes an open menu, not the game", [](FakeShell& s) {
+             s.Key(1100, 'h', ModAlt);
+             s.Key(1200, KeyEscape);
+             s.Key(1300, KeyEscape);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        FreshBoard fresh;
+        FakeShell shell(1000);
+        c.script(shell);
+        RunLoggedMainLoop();
+        // A run that did not quit ends when the script runs dry.
+        EXPECT_EQ(!g_fakeStarved, c.quits) << c.name;
+        EXPECT_EQ(fresh.board.score, 10) << c.name;
+    }
+}
+
+TEST(MainLoop, OpenMenuStandsTheGameStillAndTheGapIsOneInterval)
+{
+    FreshBoard fresh;
+    FakeShell shell(1000);
+    shell.Key(1005, KeyF10);
+    shell.Key(1100, KeyRight);  // redrawn without a tick
+    shell.Key(1500, KeyEscape);
+    shell.Quit(1600);
+    const std::vector<uint32_t> ticks = RunLoggedMainLoop();
+    ASSERT_GE(ticks.size(), 3u);
+    EXPECT_EQ(ticks[0], 1000u);
+    EXPECT_EQ(ticks[1], 1500u);
+    EXPECT_EQ(ticks[2], 1517u);
+    EXPECT_GE(g_fakeRedraws, 2);
+    EXPECT_FALSE(MenuActive());
+}
+
+TEST(MainLoop, AboutBoxStandsTheGameStillAndHoldsItsInputOff)
+{
+    FreshBoard fresh;
+    FakeShell shell(1000);
+    shell.Move(1001, CellX(10), CellY(10));
+    shell.Key(1010, 'h', ModAlt);
+    shell.KeyDown(1020, 'a');
+    // Clicks on the board and keys while the box is open.
+    shell.Click(1100, CellX(10), CellY(10));
+    shell.Press(1150, CellX(11), CellY(11));
+    shell.Key(1200, 'q');
+    shell.KeyDown(1300, KeyReturn);  // closes the box
+    // What follows the box: the repeat of its Enter, the release of the
+    // press made over it, and the release of the 'a' that opened it.
+    shell.KeyDown(1310, KeyReturn, 0, true);
+    shell.KeyUp(1320, KeyReturn);
+    shell.Release(1330, CellX(11), CellY(11));
+    shell.KeyUp(1340, 'a');
+    shell.Quit(1400);
+    const std::vector<uint32_t> ticks = RunLoggedMainLoop();
+    EXPECT_TRUE(g_fakeAboutShown);
+    EXPECT_FALSE(g_about.open);
+    // Ticks stop from the menu at 1010 until the box has closed at 1300.
+    ASSERT_GE(ticks.size(), 2u);
+    for (uint32_t at : ticks) EXPECT_TRUE(at <= 1010 || at >= 1300) << at;
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), 1300u), ticks.end());
+    // Nothing reached the board.
+    EXPECT_EQ(fresh.board.selectedCell, -1);
+    EXPECT_EQ(fresh.board.score, 10);
+}
+
+TEST(MainLoop, PointerInputReachesTheBoardOnlyOverTheClientArea)
+{
+    struct Case {
+        const char* name;
+        void (*script)(FakeShell&);
+        int32_t cursorX, cursorY, selected, score;
+    } cases[] = {
+        {"a move over the client area, in client coordinates",
+         [](FakeShell& s) { s.Move(1100, 300, 200); }, 300, 180, -1, 10},
+        {"a move over the menu bar keeps the last cursor", [](FakeShell& s) {
+             s.Move(1100, 300, 200);
+             s.Move(1200, 300, 5);
+         }, 300, 180, -1, 10},
+        {"a click on a cell picks it", [](FakeShell& s) { s.Click(1100, CellX(10), CellY(10)); },
+         CellX(10), CellY(10) - MenuBarHeight, 10, 7},
+        {"a press alone picks nothing", [](FakeShell& s) {
+             s.Move(1100, CellX(10), CellY(10));
+             s.Press(1110, CellX(10), CellY(10));
+         }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+        {"a release over the bar is not the game's", [](FakeShell& s) {
+             s.Move(1100, CellX(10), CellY(10));
+             s.Release(1110, 300, 5);
+         }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+        {"the click that closes an open menu picks nothing", [](FakeShell& s) {
+             s.Key(1100, 'f', ModAlt);
+             s.Click(1200, CellX(10), CellY(10));
+         }, -1, -1, -1, 10},
+        {"a press on the bar released over a cell picks nothing", [](FakeShell& s) {
+             s.Press(1100, 300, 5);
+             s.Move(1110, CellX(10), CellY(10));
+             s.Release(1120, CellX(10), CellY(10));
+         }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+    };
+    for (const Case& c : cases) {
+        FreshBoard fresh;
+        FakeShell shell(1000);
+        c.script(shell);
+        shell.Quit(1500);
+        RunLoggedMainLoop();
+        EXPECT_EQ(fresh.board.cursorX, c.cursorX) << c.name;
+        EXPECT_EQ(fresh.board.cursorY, c.cursorY) << c.name;
+        EXPECT_EQ(fresh.board.selectedCell, c.selected) << c.name;
+        EXPECT_EQ(fresh.board.score, c.score) << c.name;
+    }
+}

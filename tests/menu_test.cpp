@@ -1,0 +1,198 @@
+// The menu bar's state machine, fed key and pointer events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/menu.h"
+#include "platform/window.h"
+
+namespace {
+
+// One step of a session with the bar: a key down or up (with modifiers),
+// or a pointer press, release or move at window pixels.
+struct Step {
+    char kind;  // 'd' key down, 'u' key up, 'k' key down and up, 'P' press, 'R' release, 'M' move
+    int32_t key;
+    int32_t mods;
+    int32_t x, y;
+};
+
+Step Down(int32_t key, int32_t mods = 0) { return Step{'d', key, mods, 0, 0}; }
+Step Up(int32_t key) { return Step{'u', key, 0, 0, 0}; }
+Step Tap(int32_t key, int32_t mods = 0) { return Step{'k', key, mods, 0, 0}; }
+Step Press(int32_t x, int32_t y) { return Step{'P', 0, 0, x, y}; }
+Step Release(int32_t x, int32_t y) { return Step{'R', 0, 0, x, y}; }
+Step Move(int32_t x, int32_t y) { return Step{'M', 0, 0, x, y}; }
+
+struct Result {
+    int32_t mode;
+    int32_t menu;
+    int32_t item;
+    int32_t command;   // the last command chosen, 0 for none
+    bool allConsumed;  // every key press and pointer step was taken by the bar
+};
+
+Result RunSession(const std::vector<Step>& steps)
+{
+    ResetMenu();
+    Result result{0, 0, 0, 0, true};
+    auto note = [&result](const MenuOutcome& outcome) {
+        if (outcome.command != 0) result.command = outcome.command;
+        result.allConsumed = result.allConsumed && outcome.consumed;
+    };
+    // The game has no use for key releases, so whose they are is not noted.
+    auto noteUp = [&result](const MenuOutcome& outcome) {
+        if (outcome.command != 0) result.command = outcome.command;
+    };
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case 'd': note(MenuKeyDown(step.key, step.mods)); break;
+        case 'u': noteUp(MenuKeyUp(step.key)); break;
+        case 'k':
+            note(MenuKeyDown(step.key, step.mods));
+            noteUp(MenuKeyUp(step.key));
+            break;
+        case 'P': note(MenuPointerDown(step.x, step.y)); break;
+        case 'R': note(MenuPointerUp(step.x, step.y)); break;
+        case 'M': note(MenuPointerMove(step.x, step.y)); break;
+        }
+    }
+    result.mode = g_menu.mode;
+    result.menu = g_menu.menu;
+    result.item = g_menu.item;
+    return result;
+}
+
+// Window pixels on the titles and on the first item of each menu.
+constexpr int32_t FileX = 15, HelpX = 55, TitleY = 10;
+constexpr int32_t FileItemX = 30, HelpItemX = 70, ItemY = 30;
+
+}  // namespace
+
+TEST(MenuBar, KeyboardSessions)
+{
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Result expected;
+    } cases[] = {
+        {"Alt+F opens File on its item", {Down(KeyAlt), Tap('f', ModAlt), Up(KeyAlt)},
+         {MenuDropped, 0, 0, 0, true}},
+        {"Alt+H opens Help", {Down(KeyAlt), Tap('h', ModAlt), Up(KeyAlt)}, {MenuDropped, 1, 0, 0, true}},
+        {"Alt+F then X chooses Exit", {Tap('f', ModAlt), Tap('x')}, {MenuClosed, 0, -1, CommandExit, true}},
+        {"Alt+H then A chooses About", {Tap('h', ModAlt), Tap('a')}, {MenuClosed, 0, -1, CommandAbout, true}},
+        {"a letter of no item does nothing", {Tap('h', ModAlt), Tap('x')}, {MenuDropped, 1, 0, 0, true}},
+        {"Alt with a letter of no title opens nothing", {Tap('q', ModAlt)}, {MenuClosed, 0, -1, 0, true}},
+        {"a lone Alt selects the bar", {Tap(KeyAlt)}, {MenuSelected, 0, -1, 0, true}},
+        {"a second lone Alt leaves it", {Tap(KeyAlt), Tap(KeyAlt)}, {MenuClosed, 0, -1, 0, true}},
+        {"F10 selects the bar", {Tap(KeyF10)}, {MenuSelected, 0, -1, 0, true}},
+        {"F10 again leaves it", {Tap(KeyF10), Tap(KeyF10)}, {MenuClosed, 0, -1, 0, true}},
+        {"Right moves along the bar", {Tap(KeyF10), Tap(KeyRight)}, {MenuSelected, 1, -1, 0, true}},
+        {"Left wraps around", {Tap(KeyF10), Tap(KeyLeft)}, {MenuSelected, 1, -1, 0, true}},
+        {"Down opens the selected menu", {Tap(KeyF10), Tap(KeyRight), Tap(KeyDown)},
+         {MenuDropped, 1, 0, 0, true}},
+        {"Enter opens the selected menu", {Tap(KeyF10), Tap(KeyReturn)}, {MenuDropped, 0, 0, 0, true}},
+        {"Enter on an item chooses it", {Tap(KeyF10), Tap(KeyReturn), Tap(KeyReturn)},
+         {MenuClosed, 0, -1, CommandExit, true}},
+        {"a title's letter opens it from the selected bar", {Tap(KeyF10), Tap('h')},
+         {MenuDropped, 1, 0, 0, true}},
+        {"Right in an open menu opens the next", {Tap('f', ModAlt), Tap(KeyRight)},
+         {MenuDropped, 1, 0, 0, true}},
+        {"Left, Enter: About from File", {Tap('f', ModAlt), Tap(KeyLeft), Tap(KeyReturn)},
+         {MenuClosed, 0, -1, CommandAbout, true}},
+        {"Escape in an open menu goes back to the bar", {Tap('h', ModAlt), Tap(KeyEscape)},
+         {MenuSelected, 1, -1, 0, true}},
+        {"a second Escape leaves the bar", {Tap('h', ModAlt), Tap(KeyEscape), Tap(KeyEscape)},
+         {MenuClosed, 0, -1, 0, true}},
+        {"Alt pressed with a letter is no lone Alt",
+         {Down(KeyAlt), Tap('q', ModAlt), Up(KeyAlt)}, {MenuClosed, 0, -1, 0, true}},
+        {"a lone Alt closes an open menu", {Tap('f', ModAlt), Tap(KeyAlt)}, {MenuClosed, 0, -1, 0, true}},
+        {"Alt+H in an open File menu opens Help", {Tap('f', ModAlt), Tap('h', ModAlt)},
+         {MenuDropped, 1, 0, 0, true}},
+        {"Escape with the bar unused is not the bar's", {Tap(KeyEscape)}, {MenuClosed, 0, -1, 0, false}},
+        {"a plain letter with the bar unused is not the bar's", {Tap('f')}, {MenuClosed, 0, -1, 0, false}},
+        {"Ctrl+Alt+F opens nothing", {Tap('f', ModAlt | ModCtrl)}, {MenuClosed, 0, -1, 0, true}},
+    };
+    for (const Case& c : cases) {
+        const Result got = RunSession(c.steps);
+        EXPECT_EQ(got.mode, c.expected.mode) << c.name;
+        EXPECT_EQ(got.menu, c.expected.menu) << c.name;
+        EXPECT_EQ(got.item, c.expected.item) << c.name;
+        EXPECT_EQ(got.command, c.expected.command) << c.name;
+        EXPECT_EQ(got.allConsumed, c.expected.allConsumed) << c.name;
+    }
+    ResetMenu();
+}
+
+TEST(MenuBar, PointerSessions)
+{
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Result expected;
+    } cases[] = {
+        {"a click on a title opens its menu with no item lit",
+         {Press(FileX, TitleY), Release(FileX, TitleY)}, {MenuDropped, 0, -1, 0, true}},
+        {"a second click on it closes it",
+         {Press(FileX, TitleY), Release(FileX, TitleY), Press(FileX, TitleY), Release(FileX, TitleY)},
+         {MenuClosed, 0, -1, 0, true}},
+        {"a click on an item chooses it",
+         {Press(HelpX, TitleY), Release(HelpX, TitleY), Press(HelpItemX, ItemY), Release(HelpItemX, ItemY)},
+         {MenuClosed, 0, -1, CommandAbout, true}},
+        {"press on a title, release on its item", {Press(FileX, TitleY), Move(FileItemX, ItemY),
+                                                   Release(FileItemX, ItemY)},
+         {MenuClosed, 0, -1, CommandExit, true}},
+        {"press on a title, release far away gives up",
+         {Press(FileX, TitleY), Move(400, 300), Release(400, 300)}, {MenuClosed, 0, -1, 0, true}},
+        {"moving over the other title opens its menu",
+         {Press(FileX, TitleY), Release(FileX, TitleY), Move(HelpX, TitleY)}, {MenuDropped, 1, -1, 0, true}},
+        {"moving over an item lights it",
+         {Press(FileX, TitleY), Release(FileX, TitleY), Move(FileItemX, ItemY)}, {MenuDropped, 0, 0, 0, true}},
+        {"a press elsewhere closes the menu and is the bar's",
+         {Press(FileX, TitleY), Release(FileX, TitleY), Press(400, 300)}, {MenuClosed, 0, -1, 0, true}},
+        {"a press on the bar's empty part", {Press(400, TitleY)}, {MenuClosed, 0, -1, 0, true}},
+        {"a press on the client area with the bar unused", {Press(400, 300)}, {MenuClosed, 0, -1, 0, false}},
+        {"a move with the bar unused", {Move(FileX, TitleY)}, {MenuClosed, 0, -1, 0, false}},
+        {"a move over a title of the selected bar lights it",
+         {Tap(KeyF10), Move(HelpX, TitleY)}, {MenuSelected, 1, -1, 0, true}},
+        {"the item's letter after a click on its title",
+         {Press(HelpX, TitleY), Release(HelpX, TitleY), Tap('a')}, {MenuClosed, 0, -1, CommandAbout, true}},
+    };
+    for (const Case& c : cases) {
+        const Result got = RunSession(c.steps);
+        EXPECT_EQ(got.mode, c.expected.mode) << c.name;
+        EXPECT_EQ(got.menu, c.expected.menu) << c.name;
+        EXPECT_EQ(got.item, c.expected.item) << c.name;
+        EXPECT_EQ(got.command, c.expected.command) << c.name;
+        EXPECT_EQ(got.allConsumed, c.expected.allConsumed) << c.name;
+    }
+    ResetMenu();
+}
+
+TEST(MenuBar, LabelsAndTheirMnemonics)
+{
+    EXPECT_EQ(MnemonicOf("&File"), 'f');
+    EXPECT_EQ(MnemonicOf("E&xit"), 'x');
+    EXPECT_EQ(MnemonicOf("&Help"), 'h');
+    EXPECT_EQ(MnemonicOf("&About ..."), 'a');
+    EXPECT_EQ(MnemonicOf("Fish && chips"), 0);
+    EXPECT_EQ(MnemonicOf("plain"), 0);
+    ResetMenu();
+    MenuKeyDown('h', ModAlt);
+    const UiMenuView view = MenuView();
+    ASSERT_EQ(view.titleCount, 2);
+    EXPECT_STREQ(view.titles[0].label, "&File");
+    EXPECT_STREQ(view.titles[1].label, "&Help");
+    EXPECT_TRUE(view.dropped);
+    EXPECT_EQ(view.hotTitle, 1);
+    EXPECT_EQ(view.hotLook, UiTitleSunken);
+    ASSERT_EQ(view.itemCount, 1);
+    EXPECT_STREQ(view.items[0].label, "&About ...");
+    EXPECT_EQ(view.hotItem, 0);
+    // The open menu hangs below its title, inside the window.
+    EXPECT_EQ(view.dropRect.left, view.titles[1].rect.left);
+    EXPECT_EQ(view.dropRect.top, MenuBarHeight);
+    EXPECT_LE(view.dropRect.right, WindowWidth);
+    ResetMenu();
+}
