@@ -94,6 +94,14 @@ void SetTextureTint(SDL_Texture* texture, uint32_t argb)
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(argb >> 24));
 }
 
+void WarmTexture(SDL_Renderer* renderer, SDL_Texture* texture)
+{
+    const SDL_Rect texel{0, 0, 1, 1};
+    SetTextureTint(texture, 0xFFFFFFFFu);
+    SDL_RenderCopy(renderer, texture, &texel, &texel);
+    SDL_RenderFlush(renderer);
+}
+
 void DrawFrame(GfxDevice* device, const GfxFrame& frame)
 {
     SDL_Renderer* renderer = device->renderer;

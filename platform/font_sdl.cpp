@@ -203,6 +203,8 @@ GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const 
 void GfxRelease(GfxFont* font)
 {
     if (font == nullptr) return;
+    // As for textures: a font made later may take this one's address.
+    font->device->invalid = true;
     if (font->atlas != nullptr) SDL_DestroyTexture(font->atlas);
     delete font;
 }

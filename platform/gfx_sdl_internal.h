@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/graphics.h"
@@ -121,5 +122,17 @@ bool SameFrame(const GfxFrame& a, const GfxFrame& b);
 // the viewport and clip at the whole target.
 void DrawFrame(GfxDevice* device, const GfxFrame& frame);
 
+// Whether the bytes start like a PNG, and decoding them: a surface in
+// ARGB8888, or null with the reason in reason. Sides above maxSide are
+// refused.
+bool IsPng(const unsigned char* bytes, size_t size);
+SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, int32_t maxSide, char* reason,
+                       size_t reasonSize);
+
 // Sets a texture's colour and alpha modulation from an ARGB colour.
 void SetTextureTint(SDL_Texture* texture, uint32_t argb);
+// Copies one texel of the texture, untinted, to the target's corner and
+// draws it: the software renderer makes its one-time blit set-up for the
+// texture now rather than in the first frame that uses it. Whatever frame
+// comes first covers the texel.
+void WarmTexture(SDL_Renderer* renderer, SDL_Texture* texture);

@@ -137,6 +137,8 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
         return nullptr;
     }
     SDL_SetTextureBlendMode(device->scratchTexture, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(device->scratchTexture, nullptr, device->scratch->pixels, device->scratch->pitch);
+    WarmTexture(device->renderer, device->scratchTexture);
     return device;
 }
 

@@ -181,11 +181,18 @@ SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& byt
                          int32_t height, uint32_t colorKey)
 {
     if (PngTooLarge(path, bytes)) return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* decoded = nullptr;
+    char reason[512];
+    if (IsPng(bytes.data(), bytes.size())) {
+        char why[256] = "";
+        decoded = DecodePng(bytes.data(), bytes.size(), MaxImageSide, why, sizeof why);
+        SDL_snprintf(reason, sizeof reason, "a damaged PNG (%s)", why);
+    } else {
+        SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        decoded = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+        SDL_snprintf(reason, sizeof reason, "not an image in a format the game reads (%s)", IMG_GetError());
+    }
     if (decoded == nullptr) {
-        char reason[512];
-        SDL_snprintf(reason, sizeof reason, "not an image that can be read (%s)", IMG_GetError());
         Refuse(path, reason);
         return nullptr;
     }
@@ -247,12 +254,17 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
         GfxRelease(texture);
         return nullptr;
     }
+    WarmTexture(device->renderer, texture->upright);
+    WarmTexture(device->renderer, texture->turned);
     return texture;
 }
 
 void GfxRelease(GfxTexture* texture)
 {
     if (texture == nullptr) return;
+    // A texture made later may take this one's address: frames drawn with
+    // this one must not pass for frames drawn with that one.
+    texture->device->invalid = true;
     if (texture->upright != nullptr) SDL_DestroyTexture(texture->upright);
     if (texture->turned != nullptr) SDL_DestroyTexture(texture->turned);
     if (texture->uprightPixels != nullptr) SDL_FreeSurface(texture->uprightPixels);

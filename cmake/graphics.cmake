@@ -1,0 +1,28 @@
+# Tests of the SDL graphics back end offscreen: its promises on pixels, the
+# reference frames of tolvane-sim, and a steady tick allocating nothing.
+# Included from the top-level CMakeLists.txt.
+
+add_executable(tolvane-gfx-tests
+  tests/frames_test.cpp
+  tests/gfx_sdl_test.cpp
+)
+target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl GTest::gtest_main)
+target_compile_definitions(tolvane-gfx-tests PRIVATE
+  TOLVANE_SIM="$<TARGET_FILE:tolvane-sim>"
+  TOLVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+add_dependencies(tolvane-gfx-tests tolvane-sim)
+gtest_discover_tests(tolvane-gfx-tests)
+
+# The allocation count replaces malloc for the whole process, which the
+# sanitizers' own allocator does too; it runs in the plain build only.
+if(NOT TOLVANE_SANITIZE)
+  add_executable(tolvane-alloc-test tests/alloc_test.cpp)
+  target_link_libraries(tolvane-alloc-test PRIVATE tolvane-core tolvane-gfx-sdl GTest::gtest_main)
+  target_compile_definitions(tolvane-alloc-test PRIVATE
+    TOLVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(tolvane-alloc-test)
+endif()
+
+# Measures the median time of one offscreen frame at rest and during a move.
+add_executable(tolvane-frame-time tools/frame_time/main.cpp)
+target_link_libraries(tolvane-frame-time PRIVATE tolvane-core tolvane-gfx-sdl)

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Renders the reference frames in tests/frames/ again: each NAME.txt there
+# is a tolvane-sim script, and NAME.png the frame of its last tick. Run it
+# after a change that is meant to change how the game looks, then look at
+# every picture before committing them.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TOLVANE_BUILD:-$repo/build}"
+cmake --build "$build" --target tolvane-sim
+sim="$build/tolvane-sim"
+frames="$repo/tests/frames"
+
+# The sim reads tile.pdn from its working directory, as the game does.
+cd "$repo/resources"
+for script in "$frames"/*.txt; do
+  name="$(basename "$script" .txt)"
+  { cat "$script"; echo "frame $frames/$name.png"; } | "$sim"
+  echo "wrote tests/frames/$name.png"
+done
