@@ -12,7 +12,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "platform/gfx_sdl_internal.h"
