@@ -162,8 +162,9 @@ bool BuildAtlas(TTF_Font* ttf, GfxFont& font, const char* fontPath)
 
 }  // namespace
 
-// height is the height of a line, as the original platform's fonts count
-// it: the largest size whose line fits in it is taken.
+// height is the height of a whole line, ascent and descent together: the
+// largest size whose line fits in it is taken (a point size equal to height
+// would draw taller lines).
 GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const char* face)
 {
     if (device == nullptr) {
