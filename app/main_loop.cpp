@@ -21,9 +21,9 @@
 
 namespace {
 
-// A debugging aid: with TOLVANE_TICK_LOG set to a path, the clock reading
-// of every tick is written there, one a line, in milliseconds and in
-// microseconds of the fine clock.
+// A debugging aid: with TOLVANE_TICK_LOG set to a path, every tick writes
+// a line there: the clock reading in milliseconds, the same clock in
+// microseconds, and how many frames have been presented so far.
 std::FILE* g_tickLog = nullptr;
 
 void OpenTickLog()
@@ -37,7 +37,8 @@ void OpenTickLog()
 void LogTick(uint32_t nowMs)
 {
     if (g_tickLog != nullptr) {
-        std::fprintf(g_tickLog, "%u %llu\n", nowMs, static_cast<unsigned long long>(ClockMicros()));
+        std::fprintf(g_tickLog, "%u %llu %lld\n", nowMs, static_cast<unsigned long long>(ClockMicros()),
+                     static_cast<long long>(UiPresentedFrames()));
     }
 }
 
@@ -86,7 +87,7 @@ int RunMainLoop()
                 LogTick(nowMs);
                 continue;
             }
-            got = NextWindowEvent(event, MsUntilTick(ClockMs()));
+            got = WaitWindowEventUntil(event, nowMs + static_cast<uint32_t>(MsUntilTick(nowMs)));
         }
         if (got) {
             Handle(event);

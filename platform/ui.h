@@ -61,3 +61,5 @@ void UiInvalidate();
 // Draws the last game frame again with the menu bar and the About box and
 // presents it, for the times when no tick runs.
 void UiRedraw();
+// How many frames have really been presented so far.
+int64_t UiPresentedFrames();

@@ -469,3 +469,8 @@ void UiRedraw()
         GfxRedraw(g_uiDevice);
     }
 }
+
+int64_t UiPresentedFrames()
+{
+    return g_uiDevice != nullptr ? GfxPresentedFrames(g_uiDevice) : 0;
+}

@@ -68,8 +68,14 @@ const char* WindowLastError();
 // Takes the next event into event. timeoutMs 0 only looks, a negative
 // timeout waits for as long as it takes. False when none came.
 bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs);
+// Waits for the next event until the clock reads dueMs; false when that
+// reading has come first. It wakes within the millisecond before dueMs
+// begins and sleeps the rest precisely, so a wait does not overshoot into
+// the millisecond after.
+bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs);
 
-// The millisecond clock: an unsigned 32-bit count that wraps.
+// The millisecond clock: whole milliseconds of the system's monotonic
+// clock, an unsigned 32-bit count that wraps.
 uint32_t ClockMs();
-// A fine clock in microseconds, for measurements only.
+// The same clock in microseconds, for measurements only.
 uint64_t ClockMicros();

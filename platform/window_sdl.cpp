@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/sdl_window_internal.h"
@@ -18,6 +22,17 @@ GfxWindow g_window{nullptr};
 void SetWindowError(const char* what)
 {
     std::snprintf(g_windowError, sizeof g_windowError, "%s: %s", what, SDL_GetError());
+}
+
+void SetDisplayError(const char* why)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        std::snprintf(g_windowError, sizeof g_windowError, "cannot open the display (DISPLAY is not set): %s",
+                      why);
+    } else {
+        std::snprintf(g_windowError, sizeof g_windowError, "cannot open the display '%s': %s", display, why);
+    }
 }
 
 // The window icon from the working directory, where the tile sheet lies too;
@@ -154,8 +169,21 @@ GfxWindow* OpenGameWindow()
     // the game takes no text input.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Without a Wayland display only X11 is tried, so that no other
+    // window system's library reports on stderr before the game does.
+    if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SetWindowError("cannot open the display");
+        SetDisplayError(SDL_GetError());
+        return nullptr;
+    }
+    // SDL falls back to drivers that show nothing; a game nobody sees is
+    // no game.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SetDisplayError("no window system to show the window on");
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow("Tolvane~ 평화의 세계", 0, 0, WindowWidth, WindowHeight,
@@ -208,14 +236,69 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
     return true;
 }
 
+namespace {
+
+int64_t MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Sleeps until the clock's millisecond dueMs begins.
+void SleepUntilMs(uint32_t dueMs)
+{
+    const int64_t nowNs = MonotonicNs();
+    const int64_t nowMs = nowNs / 1000000;
+    const int32_t ahead = static_cast<int32_t>(dueMs - static_cast<uint32_t>(nowMs));
+    if (ahead <= 0) {
+        return;
+    }
+    const int64_t dueNs = (nowMs + ahead) * 1000000;
+    timespec due{};
+    due.tv_sec = static_cast<time_t>(dueNs / 1000000000);
+    due.tv_nsec = static_cast<long>(dueNs % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace
+
+bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
+{
+    for (;;) {
+        const int32_t remainingMs = static_cast<int32_t>(dueMs - ClockMs());
+        if (remainingMs <= 0) {
+            return false;
+        }
+        SDL_Event sdl;
+        if (remainingMs >= 2) {
+            // A wait of whole milliseconds ends after its time plus the
+            // system's slack; one less ends before dueMs begins.
+            if (SDL_WaitEventTimeout(&sdl, remainingMs - 1) != 0) {
+                event = Translate(sdl);
+                return true;
+            }
+            continue;
+        }
+        if (SDL_PollEvent(&sdl) != 0) {
+            event = Translate(sdl);
+            return true;
+        }
+        SleepUntilMs(dueMs);
+        return false;
+    }
+}
+
+// The clock's milliseconds since the system started, as the game's clock
+// has always counted them. SDL_GetTicks counts from an unknown start
+// instead, and the wait above must know where each millisecond begins.
 uint32_t ClockMs()
 {
-    return SDL_GetTicks();
+    return static_cast<uint32_t>(MonotonicNs() / 1000000);
 }
 
 uint64_t ClockMicros()
 {
-    static const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t counter = SDL_GetPerformanceCounter();
-    return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
+    return static_cast<uint64_t>(MonotonicNs() / 1000);
 }

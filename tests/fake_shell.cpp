@@ -162,7 +162,8 @@ std::vector<uint32_t> RunLoggedMainLoop()
     }
     unsigned ms = 0;
     unsigned long long micros = 0;
-    while (std::fscanf(file, "%u %llu", &ms, &micros) == 2) {
+    long long presents = 0;
+    while (std::fscanf(file, "%u %llu %lld", &ms, &micros, &presents) == 3) {
         ticks.push_back(ms);
     }
     std::fclose(file);
@@ -213,6 +214,16 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
     return true;
 }
 
+bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
+{
+    const int32_t remaining = static_cast<int32_t>(dueMs - g_nowMs);
+    if (remaining <= 0) {
+        ++g_fakePolls;
+        return false;
+    }
+    return NextWindowEvent(event, remaining);
+}
+
 uint32_t ClockMs()
 {
     return g_nowMs;
@@ -240,4 +251,9 @@ void UiInvalidate()
 void UiRedraw()
 {
     ++g_fakeRedraws;
+}
+
+int64_t UiPresentedFrames()
+{
+    return 0;
 }
