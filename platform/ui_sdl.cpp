@@ -446,14 +446,28 @@ const char* UiLastError()
     return g_uiError;
 }
 
+// Labels are rendered when a view arrives, so that drawing a frame never
+// has to.
 void UiShowMenu(const UiMenuView& view)
 {
     g_menuView = view;
+    if (g_uiDevice == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < view.titleCount; ++i) FindLabel(view.titles[i].label, g_regular);
+    for (int32_t i = 0; i < view.itemCount; ++i) FindLabel(view.items[i].label, g_regular);
 }
 
 void UiShowAbout(const UiAboutView& view)
 {
     g_aboutView = view;
+    if (g_uiDevice == nullptr || !view.open) {
+        return;
+    }
+    FindLabel(view.title, g_bold);
+    FindLabel(view.lines[0], g_regular);
+    FindLabel(view.lines[1], g_regular);
+    FindLabel(view.okLabel, g_regular);
 }
 
 void UiInvalidate()

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Start-up failures of the real game: one line on stderr naming the cause,
+exit status 1, and no window left on the display.
+
+Cases: no display at all, a display that no server answers, and a folder
+without the tile sheet (under a private Xvfb).
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_play import Failure, start_xvfb  # noqa: E402
+
+
+def start_game(game, folder, env):
+    result = subprocess.run([game], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True, timeout=20)
+    return result.returncode, result.stderr, result.stdout
+
+
+def windows_named_tolvane(env):
+    result = subprocess.run(["xdotool", "search", "--name", "^Tolvane~"], env=env,
+                            capture_output=True, text=True, timeout=10)
+    return result.stdout.split()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game", required=True)
+    args = parser.parse_args()
+    game = os.path.abspath(args.game)
+    base = {k: v for k, v in os.environ.items()
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TOLVANE_TICK_LOG")}
+    server, display = start_xvfb()
+    failures = []
+    try:
+        with tempfile.TemporaryDirectory(prefix="tolvane-startup-") as empty:
+            cases = [
+                ("no display", dict(base), "tolvane: cannot open the display (DISPLAY is not set)"),
+                ("a display no server answers", dict(base, DISPLAY=":4093"),
+                 "tolvane: cannot open the display ':4093'"),
+                ("no tile sheet", dict(base, DISPLAY=display),
+                 f"tolvane: cannot load tile sheet 'tile.pdn' from {os.path.realpath(empty)}"),
+            ]
+            for name, env, prefix in cases:
+                status, err, out = start_game(game, empty, env)
+                lines = err.splitlines()
+                problems = []
+                if status != 1:
+                    problems.append(f"exit status {status}")
+                if len(lines) != 1 or not lines[0].startswith(prefix):
+                    problems.append(f"stderr {err!r}, not one line starting {prefix!r}")
+                if out:
+                    problems.append(f"stdout {out!r}")
+                if windows_named_tolvane(dict(base, DISPLAY=display)):
+                    problems.append("a window was left on the display")
+                verdict = "; ".join(problems) if problems else "ok"
+                print(f"{name}: {verdict}", flush=True)
+                if problems:
+                    failures.append(name)
+    except (Failure, OSError, subprocess.TimeoutExpired) as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    if failures:
+        print(f"FAIL: {', '.join(failures)}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
