@@ -320,7 +320,8 @@ class Session:
         self.wait_for(start_frame, "start", 20)
 
         self.click_cell(10)
-        time.sleep(0.3)
+        # The pick locks input until the next tick.
+        time.sleep(0.5)
         self.click_cell(11)
         self.move(REST_X, REST_Y)
         time.sleep(1.0)
@@ -328,28 +329,17 @@ class Session:
         self.wait_for(moved_frame, "after-move", 90)
 
         self.key("alt+h")
-        time.sleep(0.5)
-        _, menu = self.shot("help-menu")
         # The open menu's only item is lit in the selection blue.
-        r, g, b = self.pixel(menu, 140, 31)
-        if not (b > 80 and r < 60):
-            raise Failure(f"no lit item in the open Help menu: pixel {r, g, b}")
+        self.shot_until("help-menu", lambda shot: self.is_selection(self.pixel(shot, 140, 31)),
+                        "no lit item in the open Help menu")
 
         self.key("a")
-        time.sleep(0.5)
-        _, about = self.shot("about-box")
-        caption = self.pixel(about, 44 + 120, MENU_BAR + 34 + 10)
-        face = self.pixel(about, 44 + 150, MENU_BAR + 34 + 120)
-        if not (caption[2] > 80 and caption[0] < 80):
-            raise Failure(f"no blue caption where the About box should be: {caption}")
-        if not all(abs(c - 205) < 30 for c in face):
-            raise Failure(f"no grey face inside the About box: {face}")
+        self.shot_until("about-box", lambda shot: self.is_caption(self.pixel(shot, 164, 64)) and
+                        all(abs(c - 205) < 30 for c in self.pixel(shot, 194, 174)),
+                        "no About box with a blue caption and a grey face")
 
         self.key("Return")
-        time.sleep(0.5)
-        share, path = self.matches(moved_frame, "about-closed")
-        if share > SHARE_TOLERANCE:
-            raise Failure(f"the About box did not go away: {share:.2%} of the board differs ({path})")
+        self.wait_for(moved_frame, "about-closed", 10)
 
         started = time.monotonic()
         self.key("Escape")
@@ -360,6 +350,27 @@ class Session:
         log(f"ended {time.monotonic() - started:.3f} s after Escape with status {status}")
         if status != 0:
             raise Failure(f"exit status {status} after Escape")
+
+    @staticmethod
+    def is_selection(rgb):
+        return rgb[2] > 80 and rgb[0] < 60
+
+    @staticmethod
+    def is_caption(rgb):
+        return rgb[2] > 80 and rgb[0] < 80
+
+    def shot_until(self, name, looks_right, complaint, seconds=10):
+        """Screenshots until looks_right(shot) holds; keeps the last one."""
+        deadline = time.monotonic() + seconds
+        while True:
+            path, shot = self.shot(name, keep=False)
+            if looks_right(shot) or time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        path, shot = self.shot(name)
+        if not looks_right(shot):
+            raise Failure(f"{complaint} ({path})")
+        log(f"{name}: as expected -> {path}")
 
     def wait_for(self, frame, name, seconds):
         deadline = time.monotonic() + seconds
