@@ -42,10 +42,10 @@ add_test(NAME window-e2e
     --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
     --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-window)
-set_tests_properties(window-e2e PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+set_tests_properties(window-e2e PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE)
 
 # Start-up failures of the real game: one line, status 1, no window left.
 add_test(NAME window-startup
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_startup.py
     --game $<TARGET_FILE:tolvane>)
-set_tests_properties(window-startup PROPERTIES TIMEOUT 120)
+set_tests_properties(window-startup PROPERTIES LABELS e2e TIMEOUT 120)
