@@ -211,6 +211,11 @@ void CloseGameWindow(GfxWindow* window)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     window->sdlWindow = nullptr;
+    // With nothing else of SDL in use, SDL_Quit also ends what the video
+    // system started beside it (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 const char* WindowLastError()
