@@ -32,3 +32,20 @@ if(benchmark_FOUND)
   add_executable(tolvane-bench-logic tools/bench/logic_bench.cpp tools/bench/sessions.cpp)
   target_link_libraries(tolvane-bench-logic PRIVATE tolvane-core tolvane-gfx-null benchmark::benchmark)
 endif()
+
+# The real game with missing, broken and odd tile sheets, in a private X
+# server. In the sanitizer build this also shows that no path reports.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME sheets.bad-tile-sheets
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/bad_sheets.py
+    $<TARGET_FILE:tolvane> ${CMAKE_CURRENT_SOURCE_DIR}/resources)
+set_tests_properties(sheets.bad-tile-sheets PROPERTIES LABELS sheets TIMEOUT 300)
+if(TOLVANE_SANITIZE)
+  # In a real window, what LeakSanitizer finds at exit is the window system's
+  # own state: the D-Bus connection SDL keeps for the process, and the GL
+  # driver's allocations, whose library is unloaded before the check can name
+  # it. Leak checks of our own code run in the offscreen, unit and soak tests
+  # of this same build; here the sanitizers still stop at any memory error or
+  # undefined behaviour.
+  set_tests_properties(sheets.bad-tile-sheets PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()

@@ -1,0 +1,139 @@
+"""The real game with tile sheets that are missing, broken or odd: an
+unusable one gives one line on standard error and exit status 1, with no
+crash, no sanitizer report and no window left; a usable one of another size
+is scaled and the game runs until Escape.
+
+Usage: bad_sheets.py TOLVANE_BINARY RESOURCES_DIR"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+import zlib
+import struct
+
+sys.path.insert(0, os.path.dirname(__file__))
+from xserver import XServer, temp_game_dir  # noqa: E402
+
+WINDOW_NAME = "Tolvane"
+
+
+def png(width, height, rgba=(200, 40, 40, 255)):
+    """A plain PNG of one colour, written without any imaging library."""
+    row = b"\x00" + bytes(rgba) * width
+    raw = row * height
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def make_cases(resources):
+    sheet = open(os.path.join(resources, "tile.pdn"), "rb").read()
+
+    def write(data):
+        return lambda d: open(os.path.join(d, "tile.pdn"), "wb").write(data)
+
+    def folder(d):
+        os.mkdir(os.path.join(d, "tile.pdn"))
+
+    def unreadable(d):
+        path = os.path.join(d, "tile.pdn")
+        open(path, "wb").write(sheet)
+        os.chmod(path, 0)
+
+    # (name, make, expect, text the message must contain)
+    return [
+        ("missing", lambda d: None, "refused", "No such file or directory"),
+        ("empty", write(b""), "refused", "tile.pdn"),
+        ("truncated PNG", write(sheet[:200]), "refused", "tile.pdn"),
+        ("text file", write(b"this is not an image\n" * 20), "refused", "tile.pdn"),
+        ("folder", folder, "refused", "tile.pdn"),
+        ("no read permission", unreadable, "refused", "Permission denied"),
+        ("1 by 1 image, scaled up", write(png(1, 1)), "runs", ""),
+        ("5000 by 5000 image", write(png(5000, 5000)), "refused", "4096"),
+        ("valid image of another size", write(png(320, 240)), "runs", ""),
+        ("the real sheet", write(sheet), "runs", ""),
+    ]
+
+
+def check_refused(name, result, must_contain, failures):
+    lines = result.stderr.splitlines()
+    problems = []
+    if result.returncode != 1:
+        problems.append(f"exit status {result.returncode}, not 1")
+    if len(lines) != 1:
+        problems.append(f"{len(lines)} lines on standard error, not 1")
+    elif not lines[0].startswith("tolvane: ") or must_contain not in lines[0]:
+        problems.append(f"message {lines[0]!r} lacks 'tolvane: ' or {must_contain!r}")
+    if "Sanitizer" in result.stderr or "runtime error" in result.stderr:
+        problems.append("sanitizer report")
+    if result.stdout:
+        problems.append(f"printed on standard output: {result.stdout[:200]!r}")
+    if problems:
+        failures.append(f"{name}: " + "; ".join(problems) + f"\n  stderr: {result.stderr[:500]!r}")
+    else:
+        print(f"ok   {name}: {lines[0]}")
+
+
+def main():
+    binary, resources = sys.argv[1], sys.argv[2]
+    failures = []
+    as_root = os.geteuid() == 0
+    with XServer() as x:
+        for name, make, expect, must_contain in make_cases(resources):
+            game_dir = temp_game_dir()
+            try:
+                make(game_dir)
+                command = [binary]
+                if name == "no read permission" and as_root:
+                    # root reads any file: run the game as nobody instead.
+                    if shutil.which("setpriv") is None:
+                        print(f"skip {name}: running as root without setpriv")
+                        continue
+                    os.chmod(game_dir, 0o755)
+                    command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", binary]
+                if expect == "refused":
+                    result = subprocess.run(command, cwd=game_dir, env=x.env(), capture_output=True,
+                                            text=True, timeout=30)
+                    check_refused(name, result, must_contain, failures)
+                    if x.windows(WINDOW_NAME):
+                        failures.append(f"{name}: a window was left open")
+                    continue
+                proc = subprocess.Popen(command, cwd=game_dir, env=x.env(), stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+                try:
+                    window = x.wait_window(WINDOW_NAME, proc)
+                    if window is None:
+                        out, err = proc.communicate(timeout=10)
+                        failures.append(f"{name}: no window appeared (status {proc.returncode}): {err[:500]!r}")
+                        continue
+                    time.sleep(0.5)
+                    x.run(["xdotool", "windowactivate", "--sync", str(window)], timeout=10)
+                    x.run(["xdotool", "key", "--window", str(window), "Escape"], timeout=10)
+                    out, err = proc.communicate(timeout=10)
+                    if proc.returncode != 0 or "Sanitizer" in err or "runtime error" in err:
+                        failures.append(f"{name}: exit status {proc.returncode}: {err[:500]!r}")
+                    else:
+                        print(f"ok   {name}: the game ran and quit with status 0")
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+            finally:
+                for root, dirs, files in os.walk(game_dir):
+                    for entry in dirs + files:
+                        os.chmod(os.path.join(root, entry), 0o700)
+                shutil.rmtree(game_dir, ignore_errors=True)
+    for failure in failures:
+        print("FAIL " + failure)
+    print(f"{len(make_cases(resources)) - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
