@@ -49,3 +49,10 @@ if(TOLVANE_SANITIZE)
   # undefined behaviour.
   set_tests_properties(sheets.bad-tile-sheets PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# Benchmarks of whole ticks on the offscreen renderer beside the floor of
+# plain blended copies. tools/bench.sh runs both benchmarks and reports ratios.
+if(benchmark_FOUND)
+  add_executable(tolvane-bench-frame tools/bench/frame_bench.cpp tools/bench/sessions.cpp)
+  target_link_libraries(tolvane-bench-frame PRIVATE tolvane-core tolvane-gfx-sdl benchmark::benchmark)
+endif()
