@@ -36,7 +36,24 @@ struct Queued {
 
 std::deque<Queued> g_queue;
 uint32_t g_nowMs = 0;
-uint32_t g_waitedPastEnd = 0;
+uint32_t g_lastEventMs = 0;  // when the last event arrived, or the start
+
+// A loop that keeps looking without waiting would never see the fake clock
+// move; time passes for it as it would for a real one, a millisecond per
+// thousand looks, so it ends and its looks can be counted.
+int32_t g_pollsThisMs = 0;
+
+void SpinGuard(int32_t timeoutMs)
+{
+    if (timeoutMs != 0) {
+        g_pollsThisMs = 0;
+        return;
+    }
+    if (++g_pollsThisMs == 1000) {
+        g_pollsThisMs = 0;
+        ++g_nowMs;
+    }
+}
 
 WindowEvent Make(WindowEventKind kind)
 {
@@ -54,7 +71,8 @@ FakeShell::FakeShell(uint32_t startMs)
 {
     g_queue.clear();
     g_nowMs = startMs;
-    g_waitedPastEnd = 0;
+    g_lastEventMs = startMs;
+    g_pollsThisMs = 0;
     g_fakePolls = 0;
     g_fakeTimedWaits = 0;
     g_fakeWaitTimeouts.clear();
@@ -189,13 +207,13 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
             return true;
         }
         // A loop that runs on long after the script ended would not stop.
-        g_waitedPastEnd += static_cast<uint32_t>(timeoutMs);
-        if (g_waitedPastEnd > 60000u) {
+        if (g_nowMs - g_lastEventMs > 60000u) {
             g_fakeStarved = true;
             event = Make(WindowEventKind::Quit);
             return true;
         }
         g_nowMs += static_cast<uint32_t>(timeoutMs);
+        SpinGuard(timeoutMs);
         return false;
     }
     const Queued next = g_queue.front();
@@ -204,12 +222,15 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
     const bool arrives = dueIn <= 0 || timeoutMs < 0 || (timeoutMs > 0 && dueIn <= timeoutMs);
     if (!arrives) {
         g_nowMs += static_cast<uint32_t>(timeoutMs);
+        SpinGuard(timeoutMs);
         return false;
     }
+    g_pollsThisMs = 0;
     if (dueIn > 0) {
         g_nowMs = next.atMs;
     }
     g_queue.pop_front();
+    g_lastEventMs = g_nowMs;
     event = next.event;
     return true;
 }
