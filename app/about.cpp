@@ -23,7 +23,9 @@ constexpr int32_t CaptionHeight = 18;
 constexpr int32_t InnerLeft = FrameLeft + Border;
 constexpr int32_t InnerTop = FrameTop + Border + CaptionHeight + 1;
 
-GfxRect Unitless(int32_t x, int32_t y, int32_t width, int32_t height)
+// A control's rectangle in window pixels from its place and size in dialog
+// units, relative to the box's area below the caption.
+GfxRect DialogRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     return GfxRect{InnerLeft + x * Unit, InnerTop + y * Unit, InnerLeft + (x + width) * Unit,
                    InnerTop + (y + height) * Unit};
@@ -43,7 +45,7 @@ GfxRect CloseBoxRect()
 
 GfxRect OkRect()
 {
-    return Unitless(195, 6, 30, 11);
+    return DialogRect(195, 6, 30, 11);
 }
 
 bool Inside(const GfxRect& rect, int32_t x, int32_t y)
@@ -116,8 +118,8 @@ UiAboutView AboutView()
     view.icon = GfxRect{InnerLeft + 14 * Unit, InnerTop + 9 * Unit, InnerLeft + 14 * Unit + 32,
                         InnerTop + 9 * Unit + 32};
     view.okButton = OkRect();
-    view.textLines[0] = Unitless(49, 10, 119, 8);
-    view.textLines[1] = Unitless(49, 20, 119, 8);
+    view.textLines[0] = DialogRect(49, 10, 119, 8);
+    view.textLines[1] = DialogRect(49, 20, 119, 8);
     view.title = "About";
     view.lines[0] = "희망의 세계 Tolvane (V 0.1)";
     view.lines[1] = "Swap tiles, link the pipes.";
