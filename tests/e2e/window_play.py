@@ -194,20 +194,24 @@ def frame_region(frame):
     return CLIENT_W, CLIENT_H - HUD_ROWS, rgb[HUD_ROWS * CLIENT_W * 3:]
 
 
-def difference(a, b):
-    """Share of pixels off by more than the tolerance, and a picture of them."""
+def difference(a, b, row_step=1):
+    """Share of pixels off by more than the tolerance, and a picture of them;
+    with a row step above 1 only every so many rows are looked at."""
     width, height, pa = a
     _, _, pb = b
     bad = 0
+    looked = 0
     diff = bytearray(len(pa))
-    for i in range(0, len(pa), 3):
-        d = max(abs(pa[i] - pb[i]), abs(pa[i + 1] - pb[i + 1]), abs(pa[i + 2] - pb[i + 2]))
-        if d > PIXEL_TOLERANCE:
-            bad += 1
-            diff[i] = 255
-        else:
-            diff[i] = diff[i + 1] = diff[i + 2] = d * 3
-    return bad / (width * height), (width, height, bytes(diff))
+    for y in range(0, height, row_step):
+        looked += width
+        for i in range(y * width * 3, (y + 1) * width * 3, 3):
+            d = max(abs(pa[i] - pb[i]), abs(pa[i + 1] - pb[i + 1]), abs(pa[i + 2] - pb[i + 2]))
+            if d > PIXEL_TOLERANCE:
+                bad += 1
+                diff[i] = 255
+            else:
+                diff[i] = diff[i + 1] = diff[i + 2] = d * 3
+    return bad / looked, (width, height, bytes(diff))
 
 
 def simulate(sim, folder, name, lines):
@@ -256,7 +260,9 @@ class Session:
 
     def matches(self, frame, name, keep=True):
         path, shot = self.shot(name, keep)
-        share, diff = difference(board_region(shot, self.origin), frame_region(frame))
+        # A quick look while waiting, every row for the kept comparison.
+        share, diff = difference(board_region(shot, self.origin), frame_region(frame),
+                                 1 if keep else 5)
         if keep:
             write_png(path.replace(".png", "-diff.png"), *diff)
         return share, path
