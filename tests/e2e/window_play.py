@@ -7,7 +7,8 @@ the board region of the window with the frame tolvane-sim renders for the
 same state; clicks cell 10 and then cell 11, waits until the move has played
 out and compares again; opens the Help menu and the About box with Alt+H and
 A, closes the box with Enter; presses Escape and checks that the game ends
-with status 0 within a second. Screenshots go to the --out folder.
+with status 0 within a second; then starts it again and ends it the same way
+by its close box. Screenshots go to the --out folder.
 
 Python standard library only, besides Xvfb, xdotool and ImageMagick's import.
 """
@@ -165,6 +166,48 @@ def run(env, *args, timeout=20):
 def screenshot(env, path):
     run(env, "import", "-window", "root", "png24:" + path)
     return read_png(path)
+
+
+def close_box(display, window):
+    """Asks the window to close as its close box does: a WM_DELETE_WINDOW
+    message of the WM_PROTOCOLS kind, sent over the X protocol itself since
+    no window manager runs here."""
+    import socket
+    number = display.lstrip(":").split(".")[0]
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as x:
+        x.settimeout(10)
+        x.connect(f"/tmp/.X11-unix/X{number}")
+
+        def read(n):
+            data = b""
+            while len(data) < n:
+                piece = x.recv(n - len(data))
+                if not piece:
+                    raise Failure("the X server closed the connection")
+                data += piece
+            return data
+
+        x.sendall(struct.pack("<BxHHHH2x", ord("l"), 11, 0, 0, 0))
+        head = read(8)
+        read(struct.unpack("<H", head[6:8])[0] * 4)
+        if head[0] != 1:
+            raise Failure("the X server refused the connection")
+
+        def atom(name):
+            raw = name.encode()
+            padded = raw + b"\0" * (-len(raw) % 4)
+            x.sendall(struct.pack("<BBHH2x", 16, 0, 2 + len(padded) // 4, len(raw)) + padded)
+            reply = read(32)
+            if reply[0] != 1:
+                raise Failure(f"no atom {name}")
+            return struct.unpack("<I", reply[8:12])[0]
+
+        protocols, delete = atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")
+        event = struct.pack("<BBHII5I", 33, 32, 0, int(window), protocols, delete, 0, 0, 0, 0)
+        x.sendall(struct.pack("<BBHII", 25, 0, 11, int(window), 0) + event)
+        # A round trip, so the message has been taken before the socket closes.
+        x.sendall(struct.pack("<BxH", 43, 1))
+        read(32)
 
 
 def window_origin(env, window):
@@ -356,6 +399,7 @@ class Session:
         log(f"ended {time.monotonic() - started:.3f} s after Escape with status {status}")
         if status != 0:
             raise Failure(f"exit status {status} after Escape")
+        self.close_by_close_box()
 
     @staticmethod
     def is_selection(rgb):
@@ -377,6 +421,23 @@ class Session:
         if not looks_right(shot):
             raise Failure(f"{complaint} ({path})")
         log(f"{name}: as expected -> {path}")
+
+    def close_by_close_box(self):
+        """A second run of the game, ended by its close box."""
+        self.game = subprocess.Popen([self.args.game], cwd=self.work, env=self.env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        found = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=30)
+        window = found.split()[0]
+        time.sleep(0.5)
+        close_box(self.env["DISPLAY"], window)
+        try:
+            status = self.game.wait(timeout=1.0)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not end within a second of its close box")
+        log(f"ended by its close box with status {status}")
+        if status != 0:
+            raise Failure(f"exit status {status} after the close box")
 
     def wait_for(self, frame, name, seconds):
         deadline = time.monotonic() + seconds
