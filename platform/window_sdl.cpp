@@ -169,6 +169,16 @@ GfxWindow* OpenGameWindow()
     // the game takes no text input.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The game draws 54 sprites into 640 by 480 pixels and presents only
+    // frames that changed: SDL's software renderer does that in about a
+    // millisecond, and its window surface goes to the X server as shared
+    // memory. Where OpenGL is itself a software rasteriser (as on servers
+    // and many VMs) SDL's OpenGL path costs several times the processor time
+    // per frame, a third of a second at start-up and 80 MB more memory; a
+    // real GPU is not needed for this game. The environment's SDL variables
+    // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) still take precedence.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // Without a Wayland display only X11 is tried, so that no other
     // window system's library reports on stderr before the game does.
     if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
