@@ -64,6 +64,16 @@ Result RunSession(const std::vector<Step>& steps)
     return result;
 }
 
+void ExpectSession(const char* name, const std::vector<Step>& steps, const Result& expected)
+{
+    const Result got = RunSession(steps);
+    EXPECT_EQ(got.mode, expected.mode) << name;
+    EXPECT_EQ(got.menu, expected.menu) << name;
+    EXPECT_EQ(got.item, expected.item) << name;
+    EXPECT_EQ(got.command, expected.command) << name;
+    EXPECT_EQ(got.allConsumed, expected.allConsumed) << name;
+}
+
 // Window pixels on the titles and on the first item of each menu.
 constexpr int32_t FileX = 15, HelpX = 55, TitleY = 10;
 constexpr int32_t FileItemX = 30, HelpItemX = 70, ItemY = 30;
@@ -114,14 +124,7 @@ TEST(MenuBar, KeyboardSessions)
         {"a plain letter with the bar unused is not the bar's", {Tap('f')}, {MenuClosed, 0, -1, 0, false}},
         {"Ctrl+Alt+F opens nothing", {Tap('f', ModAlt | ModCtrl)}, {MenuClosed, 0, -1, 0, true}},
     };
-    for (const Case& c : cases) {
-        const Result got = RunSession(c.steps);
-        EXPECT_EQ(got.mode, c.expected.mode) << c.name;
-        EXPECT_EQ(got.menu, c.expected.menu) << c.name;
-        EXPECT_EQ(got.item, c.expected.item) << c.name;
-        EXPECT_EQ(got.command, c.expected.command) << c.name;
-        EXPECT_EQ(got.allConsumed, c.expected.allConsumed) << c.name;
-    }
+    for (const Case& c : cases) ExpectSession(c.name, c.steps, c.expected);
     ResetMenu();
 }
 
@@ -159,14 +162,7 @@ TEST(MenuBar, PointerSessions)
         {"the item's letter after a click on its title",
          {Press(HelpX, TitleY), Release(HelpX, TitleY), Tap('a')}, {MenuClosed, 0, -1, CommandAbout, true}},
     };
-    for (const Case& c : cases) {
-        const Result got = RunSession(c.steps);
-        EXPECT_EQ(got.mode, c.expected.mode) << c.name;
-        EXPECT_EQ(got.menu, c.expected.menu) << c.name;
-        EXPECT_EQ(got.item, c.expected.item) << c.name;
-        EXPECT_EQ(got.command, c.expected.command) << c.name;
-        EXPECT_EQ(got.allConsumed, c.expected.allConsumed) << c.name;
-    }
+    for (const Case& c : cases) ExpectSession(c.name, c.steps, c.expected);
     ResetMenu();
 }
 
