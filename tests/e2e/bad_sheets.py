@@ -113,8 +113,11 @@ def main():
                         failures.append(f"{name}: no window appeared (status {proc.returncode}): {err[:500]!r}")
                         continue
                     time.sleep(0.5)
-                    x.run(["xdotool", "windowactivate", "--sync", str(window)], timeout=10)
-                    x.run(["xdotool", "key", "--window", str(window), "Escape"], timeout=10)
+                    # Focus, then a real key press and release through the X
+                    # server (a key sent to a window that quits on the press
+                    # would leave the server thinking Escape is still down).
+                    x.run(["xdotool", "windowfocus", "--sync", str(window)], timeout=10)
+                    x.run(["xdotool", "key", "Escape"], timeout=10)
                     out, err = proc.communicate(timeout=10)
                     if proc.returncode != 0 or "Sanitizer" in err or "runtime error" in err:
                         failures.append(f"{name}: exit status {proc.returncode}: {err[:500]!r}")
