@@ -95,8 +95,13 @@ def main():
                     if shutil.which("setpriv") is None:
                         print(f"skip {name}: running as root without setpriv")
                         continue
+                    # The build may lie where nobody cannot reach (a clone
+                    # under /root): run a copy from the game's own folder.
                     os.chmod(game_dir, 0o755)
-                    command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", binary]
+                    own_copy = os.path.join(game_dir, "tolvane")
+                    shutil.copy2(binary, own_copy)
+                    os.chmod(own_copy, 0o755)
+                    command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", own_copy]
                 if expect == "refused":
                     result = subprocess.run(command, cwd=game_dir, env=x.env(), capture_output=True,
                                             text=True, timeout=30)
