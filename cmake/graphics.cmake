@@ -17,7 +17,8 @@ gtest_discover_tests(tolvane-gfx-tests)
 # sanitizers' own allocator does too; it runs in the plain build only.
 if(NOT TOLVANE_SANITIZE)
   add_executable(tolvane-alloc-test tests/alloc_test.cpp)
-  target_link_libraries(tolvane-alloc-test PRIVATE tolvane-core tolvane-gfx-sdl GTest::gtest_main)
+  target_link_libraries(tolvane-alloc-test PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl
+    GTest::gtest_main)
   target_compile_definitions(tolvane-alloc-test PRIVATE
     TOLVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(tolvane-alloc-test)
@@ -25,4 +26,4 @@ endif()
 
 # Measures the median time of one offscreen frame at rest and during a move.
 add_executable(tolvane-frame-time tools/frame_time/main.cpp)
-target_link_libraries(tolvane-frame-time PRIVATE tolvane-core tolvane-gfx-sdl)
+target_link_libraries(tolvane-frame-time PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl)

@@ -30,7 +30,8 @@ if(benchmark_FOUND)
   add_library(tolvane-gfx-null STATIC platform/graphics_null.cpp)
   target_include_directories(tolvane-gfx-null PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(tolvane-bench-logic tools/bench/logic_bench.cpp tools/bench/sessions.cpp)
-  target_link_libraries(tolvane-bench-logic PRIVATE tolvane-core tolvane-gfx-null benchmark::benchmark)
+  target_link_libraries(tolvane-bench-logic PRIVATE tolvane-script tolvane-core tolvane-gfx-null
+    benchmark::benchmark)
 endif()
 
 # The real game with missing, broken and odd tile sheets, in a private X
@@ -54,5 +55,6 @@ endif()
 # plain blended copies. tools/bench.sh runs both benchmarks and reports ratios.
 if(benchmark_FOUND)
   add_executable(tolvane-bench-frame tools/bench/frame_bench.cpp tools/bench/sessions.cpp)
-  target_link_libraries(tolvane-bench-frame PRIVATE tolvane-core tolvane-gfx-sdl benchmark::benchmark)
+  target_link_libraries(tolvane-bench-frame PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl
+    benchmark::benchmark)
 endif()

@@ -8,12 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/loop.h"
 #include "board/board.h"
-#include "board/input.h"
-#include "board/update.h"
 #include "platform/gfx_shell.h"
 #include "render/graphics_objects.h"
+#include "tools/sim/script.h"
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -92,25 +90,11 @@ protected:
         // Warm-up: the first frames fill SDL's command queue to its size.
         for (int32_t i = 0; i < 60; ++i) {
             GfxInvalidate(g_device);
-            Tick();
+            SimTick();
         }
     }
 
     void TearDown() override { Cleanup(); }
-
-    static void Tick()
-    {
-        g_tickAccumulator = TickSeconds;
-        UpdateGame(*g_board);
-    }
-
-    static void Click(int32_t cell)
-    {
-        Board& board = *g_board;
-        OnPointerMove(board, board.originX + (cell % BoardColumns) * CellSize + CellSize / 2,
-                      board.originY + (cell / BoardColumns) * CellSize + CellSize / 2);
-        OnButtonRelease(board);
-    }
 
     static void StartCounting()
     {
@@ -129,7 +113,7 @@ TEST_F(SteadyTick, IdleBoardAllocatesNothing)
 {
     const int64_t presents = GfxPresentedFrames(g_device);
     StartCounting();
-    for (int32_t i = 0; i < 1000; ++i) Tick();
+    for (int32_t i = 0; i < 1000; ++i) SimTick();
     const int64_t allocations = StopCounting();
     EXPECT_EQ(allocations, 0);
     // An unchanged board is presented once, then skipped.
@@ -142,7 +126,7 @@ TEST_F(SteadyTick, IdleBoardDrawnEveryTickAllocatesNothing)
     StartCounting();
     for (int32_t i = 0; i < 1000; ++i) {
         GfxInvalidate(g_device);
-        Tick();
+        SimTick();
     }
     const int64_t allocations = StopCounting();
     EXPECT_EQ(allocations, 0);
@@ -155,11 +139,11 @@ TEST_F(SteadyTick, WholeMoveWithItsCascadesAllocatesNothing)
     const int64_t presents = GfxPresentedFrames(g_device);
     int32_t ticks = 0;
     StartCounting();
-    Click(10);
-    Tick();
-    Click(11);
+    SimClick(10);
+    SimTick();
+    SimClick(11);
     do {
-        Tick();
+        SimTick();
         ++ticks;
     } while ((board.phaseFrames > 0 || board.inputLocked) && ticks < 100000);
     const int64_t allocations = StopCounting();

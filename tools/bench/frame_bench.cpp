@@ -13,21 +13,16 @@
 
 namespace {
 
-void TickInPhase(benchmark::State& state, int32_t phase, bool forceDraw)
+// Forces the next frame out although it is the same as the last.
+void ForceDraw()
 {
-    const Snapshot snapshot = phase < 0 ? SnapshotAtRest() : SnapshotInPhase(phase);
-    Restore(snapshot);
-    for (auto _ : state) {
-        if (forceDraw) GfxInvalidate(g_device);
-        BenchTick();
-        if (phase >= 0 && g_board->phase != phase) Restore(snapshot);
-    }
+    GfxInvalidate(g_device);
 }
 
-void BM_Tick_Rest(benchmark::State& state) { TickInPhase(state, -1, false); }
-void BM_Tick_RestDrawn(benchmark::State& state) { TickInPhase(state, -1, true); }
-void BM_Tick_Vanish(benchmark::State& state) { TickInPhase(state, PhaseVanish, false); }
-void BM_Tick_Refill(benchmark::State& state) { TickInPhase(state, PhaseRefill, false); }
+void BM_Tick_Rest(benchmark::State& state) { TickInPhase(state, -1, nullptr); }
+void BM_Tick_RestDrawn(benchmark::State& state) { TickInPhase(state, -1, ForceDraw); }
+void BM_Tick_Vanish(benchmark::State& state) { TickInPhase(state, PhaseVanish, nullptr); }
+void BM_Tick_Refill(benchmark::State& state) { TickInPhase(state, PhaseRefill, nullptr); }
 BENCHMARK(BM_Tick_Rest);
 BENCHMARK(BM_Tick_RestDrawn);
 BENCHMARK(BM_Tick_Vanish);

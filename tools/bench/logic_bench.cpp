@@ -27,19 +27,9 @@ void BM_MarkHoles(benchmark::State& state)
 }
 BENCHMARK(BM_MarkHoles);
 
-void TickInPhase(benchmark::State& state, int32_t phase)
-{
-    const Snapshot snapshot = phase < 0 ? SnapshotAtRest() : SnapshotInPhase(phase);
-    Restore(snapshot);
-    for (auto _ : state) {
-        BenchTick();
-        if (phase >= 0 && g_board->phase != phase) Restore(snapshot);
-    }
-}
-
-void BM_TickLogic_Rest(benchmark::State& state) { TickInPhase(state, -1); }
-void BM_TickLogic_Vanish(benchmark::State& state) { TickInPhase(state, PhaseVanish); }
-void BM_TickLogic_Refill(benchmark::State& state) { TickInPhase(state, PhaseRefill); }
+void BM_TickLogic_Rest(benchmark::State& state) { TickInPhase(state, -1, nullptr); }
+void BM_TickLogic_Vanish(benchmark::State& state) { TickInPhase(state, PhaseVanish, nullptr); }
+void BM_TickLogic_Refill(benchmark::State& state) { TickInPhase(state, PhaseRefill, nullptr); }
 BENCHMARK(BM_TickLogic_Rest);
 BENCHMARK(BM_TickLogic_Vanish);
 BENCHMARK(BM_TickLogic_Refill);

@@ -1,11 +1,10 @@
 // Snapshots of game states for the benchmarks.
 #include "tools/bench/sessions.h"
 
-#include "app/loop.h"
 #include "board/input.h"
 #include "board/random.h"
-#include "board/update.h"
 #include "render/graphics_objects.h"
+#include "tools/sim/script.h"
 
 namespace {
 
@@ -31,13 +30,6 @@ void Restore(const Snapshot& snapshot)
     g_randomState = snapshot.randomState;
 }
 
-void BenchTick()
-{
-    g_tickAccumulator = TickSeconds;
-    UpdateGame(*g_board);
-    g_tickAccumulator = 0.0f;
-}
-
 Snapshot SnapshotAtRest()
 {
     Restore(g_start);
@@ -48,16 +40,22 @@ Snapshot SnapshotInPhase(int32_t phase)
 {
     Restore(g_start);
     Board& board = *g_board;
-    auto click = [&board](int32_t cell) {
-        OnPointerMove(board, board.originX + (cell % 9) * CellSize + 32,
-                      board.originY + (cell / 9) * CellSize + 32);
-        OnButtonRelease(board);
-    };
-    click(10);
-    BenchTick();
-    click(11);
-    while (!(board.phase == phase && board.phaseFrames > 0)) BenchTick();
+    SimClick(10);
+    SimTick();
+    SimClick(11);
+    while (!(board.phase == phase && board.phaseFrames > 0)) SimTick();
     // Pointer off the board, so the frames differ only by the move.
     OnPointerMove(board, 620, 450);
     return Take();
+}
+
+void TickInPhase(benchmark::State& state, int32_t phase, void (*beforeTick)())
+{
+    const Snapshot snapshot = phase < 0 ? SnapshotAtRest() : SnapshotInPhase(phase);
+    Restore(snapshot);
+    for (auto _ : state) {
+        if (beforeTick != nullptr) beforeTick();
+        SimTick();
+        if (phase >= 0 && g_board->phase != phase) Restore(snapshot);
+    }
 }

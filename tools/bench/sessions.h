@@ -4,6 +4,8 @@
 // measured tick does real work and draws a new frame.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 
 #include "board/board.h"
@@ -19,5 +21,8 @@ bool StartGame();
 Snapshot SnapshotAtRest();
 Snapshot SnapshotInPhase(int32_t phase);
 void Restore(const Snapshot& snapshot);
-// One tick as the main loop runs it, 1/60 s gathered.
-void BenchTick();
+
+// The benchmark loop over ticks of the start board at rest (phase -1) or of
+// the first move in a phase, starting that phase again whenever it ends.
+// beforeTick, when not null, runs before each tick (to force a frame out).
+void TickInPhase(benchmark::State& state, int32_t phase, void (*beforeTick)());

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/loop.h"
 #include "board/board.h"
-#include "board/input.h"
-#include "board/update.h"
 #include "platform/gfx_shell.h"
 #include "render/graphics_objects.h"
+#include "tools/sim/script.h"
 
 namespace {
 
@@ -20,9 +18,8 @@ namespace {
 double TimedTick(bool allowSkip)
 {
     if (!allowSkip) GfxInvalidate(g_device);
-    g_tickAccumulator = TickSeconds;
     const auto start = std::chrono::steady_clock::now();
-    UpdateGame(*g_board);
+    SimTick();
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::micro>(end - start).count();
 }
@@ -33,14 +30,6 @@ void Report(const char* what, std::vector<double> times)
     const size_t n = times.size();
     std::printf("%-34s %6zu ticks  median %8.1f us  p90 %8.1f us  max %8.1f us\n", what, n, times[n / 2],
                 times[n * 9 / 10], times[n - 1]);
-}
-
-void Click(int32_t cell)
-{
-    Board& board = *g_board;
-    OnPointerMove(board, board.originX + (cell % BoardColumns) * CellSize + CellSize / 2,
-                  board.originY + (cell / BoardColumns) * CellSize + CellSize / 2);
-    OnButtonRelease(board);
 }
 
 }  // namespace
@@ -62,9 +51,9 @@ int main()
     Report("at rest, unchanged frames skipped", skipped);
 
     std::vector<double> move;
-    Click(10);
+    SimClick(10);
     move.push_back(TimedTick(false));
-    Click(11);
+    SimClick(11);
     do {
         move.push_back(TimedTick(false));
     } while (g_board->phaseFrames > 0 || g_board->inputLocked);

@@ -44,15 +44,6 @@ bool ParseNumber(const std::string& word, int64_t low, int64_t high, int32_t& va
     return true;
 }
 
-void RunTick()
-{
-    // Each tick as if exactly 1/60 s had gathered.
-    g_tickAccumulator = TickSeconds;
-    UpdateGame(*g_board);
-    g_tickAccumulator = 0.0f;
-    ++g_simTicks;
-}
-
 bool Settled(const Board& board)
 {
     return board.phaseFrames < 1 && !board.inputLocked;
@@ -181,16 +172,11 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
         case ScriptOp::Release:
             OnButtonRelease(board);
             break;
-        case ScriptOp::Click: {
-            const int32_t row = command.a / BoardColumns;
-            const int32_t column = command.a % BoardColumns;
-            OnPointerMove(board, board.originX + column * CellSize + CellSize / 2,
-                          board.originY + row * CellSize + CellSize / 2);
-            OnButtonRelease(board);
+        case ScriptOp::Click:
+            SimClick(command.a);
             break;
-        }
         case ScriptOp::Tick:
-            for (int32_t i = 0; i < command.a; ++i) RunTick();
+            for (int32_t i = 0; i < command.a; ++i) SimTick();
             break;
         case ScriptOp::Settle: {
             int32_t ran = 0;
@@ -200,7 +186,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
                                  command.line, SettleLimit);
                     return 1;
                 }
-                RunTick();
+                SimTick();
                 ++ran;
             }
             break;
@@ -224,4 +210,20 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
 int64_t SimTicks()
 {
     return g_simTicks;
+}
+
+void SimTick()
+{
+    g_tickAccumulator = TickSeconds;
+    UpdateGame(*g_board);
+    g_tickAccumulator = 0.0f;
+    ++g_simTicks;
+}
+
+void SimClick(int32_t cell)
+{
+    Board& board = *g_board;
+    OnPointerMove(board, board.originX + (cell % BoardColumns) * CellSize + CellSize / 2,
+                  board.originY + (cell / BoardColumns) * CellSize + CellSize / 2);
+    OnButtonRelease(board);
 }
