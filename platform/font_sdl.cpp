@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/font_match.h"
 #include "platform/gfx_sdl_internal.h"
 #include "platform/graphics.h"
 
@@ -22,44 +23,16 @@ struct FaceFile {
     bool synthesizeBold;
 };
 
-FcPattern* MatchFace(const char* family, const char* language, int32_t weight)
-{
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) return nullptr;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    if (language != nullptr) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    return match;
-}
-
-// fontconfig always offers its best match; these say whether it is the
-// face asked for, or one that can show Korean.
-bool HasFamily(FcPattern* match, const char* family)
-{
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
-    }
-    return false;
-}
-
+// A stand-in for a missing face must show Korean and Latin both.
 bool CoversKorean(FcPattern* match)
 {
-    FcCharSet* characters = nullptr;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) != FcResultMatch) return false;
-    return FcCharSetHasChar(characters, 0xD55C) && FcCharSetHasChar(characters, 'A');
+    return FaceCovers(match, 0xD55C) && FaceCovers(match, 'A');
 }
 
 bool FindFace(const char* face, int32_t weight, FaceFile& found)
 {
     FcPattern* match = MatchFace(face, nullptr, weight);
-    if (match != nullptr && !HasFamily(match, face)) {
+    if (match != nullptr && !FaceHasFamily(match, face)) {
         FcPatternDestroy(match);
         match = MatchFace("sans-serif", "ko", weight);
         if (match != nullptr && !CoversKorean(match)) {
@@ -67,17 +40,13 @@ bool FindFace(const char* face, int32_t weight, FaceFile& found)
             match = nullptr;
         }
     }
-    FcChar8* file = nullptr;
-    if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+    if (match == nullptr || !FaceFilePath(match, found.path, sizeof found.path, &found.index)) {
         SetGfxError("cannot open the HUD font: neither '%s' nor a sans-serif face for Korean is "
                     "installed (Debian: fonts-nanum)",
                     face);
         if (match != nullptr) FcPatternDestroy(match);
         return false;
     }
-    SDL_strlcpy(found.path, reinterpret_cast<const char*>(file), sizeof found.path);
-    found.index = 0;
-    FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
     int matchedWeight = FC_WEIGHT_REGULAR;
     FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
     found.synthesizeBold = weight >= 600 && matchedWeight < FC_WEIGHT_DEMIBOLD;

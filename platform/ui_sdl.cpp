@@ -8,11 +8,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "platform/font_match.h"
 #include "platform/gfx_shell.h"
 
 namespace {
@@ -325,46 +325,20 @@ void DrawOverlay(SDL_Renderer* renderer, void*)
     }
 }
 
-// The file of the best face for the fontconfig pattern, if it has Hangul.
-bool MatchFont(const char* patternText, char* path, size_t pathSize, int* index)
-{
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText));
-    if (pattern == nullptr) {
-        return false;
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) {
-        return false;
-    }
-    bool found = false;
-    FcChar8* file = nullptr;
-    FcCharSet* charset = nullptr;
-    // U+D76C, the first syllable of the About text, stands for Hangul.
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
-        FcCharSetHasChar(charset, 0xD76C) != 0) {
-        std::snprintf(path, pathSize, "%s", reinterpret_cast<const char*>(file));
-        if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) {
-            *index = 0;
-        }
-        found = true;
-    }
-    FcPatternDestroy(match);
-    return found;
-}
-
-TTF_Font* OpenFont(const char* patternText)
+// The menus' font: a sans-serif face with Hangul at a weight; described is
+// how the error names what was looked for.
+TTF_Font* OpenFont(int32_t weight, const char* described)
 {
     char path[1024];
     int index = 0;
-    if (!MatchFont(patternText, path, sizeof path, &index)) {
+    FcPattern* match = MatchFace("sans-serif", "ko", weight);
+    // U+D76C, the first syllable of the About text, stands for Hangul.
+    const bool found = match != nullptr && FaceCovers(match, 0xD76C) && FaceFilePath(match, path, sizeof path, &index);
+    if (match != nullptr) FcPatternDestroy(match);
+    if (!found) {
         std::snprintf(g_uiError, sizeof g_uiError,
                       "cannot find a font with Hangul for the menus through fontconfig ('%s')",
-                      patternText);
+                      described);
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFontIndex(path, FontPixels, index);
@@ -389,9 +363,9 @@ bool UiStart(GfxDevice* device)
         return false;
     }
     g_ttfStarted = true;
-    g_regular = OpenFont("sans-serif:lang=ko");
+    g_regular = OpenFont(400, "sans-serif:lang=ko");
     if (g_regular != nullptr) {
-        g_bold = OpenFont("sans-serif:lang=ko:weight=bold");
+        g_bold = OpenFont(700, "sans-serif:lang=ko:weight=bold");
     }
     if (g_bold == nullptr) {
         UiStop();
