@@ -48,11 +48,6 @@ GfxRect OkRect()
     return DialogRect(195, 6, 30, 11);
 }
 
-bool Inside(const GfxRect& rect, int32_t x, int32_t y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 int32_t Close(int32_t id)
 {
     g_about = AboutBoxState{false, false, false, false, false};
@@ -80,18 +75,18 @@ int32_t AboutHandleEvent(const WindowEvent& event)
     case WindowEventKind::Quit:
         return Close(IdCancel);
     case WindowEventKind::ButtonDown:
-        g_about.okArmed = Inside(OkRect(), event.x, event.y);
-        g_about.closeArmed = Inside(CloseBoxRect(), event.x, event.y);
+        g_about.okArmed = UiContains(OkRect(), event.x, event.y);
+        g_about.closeArmed = UiContains(CloseBoxRect(), event.x, event.y);
         g_about.pointerOnOk = g_about.okArmed;
         g_about.pointerOnClose = g_about.closeArmed;
         return 0;
     case WindowEventKind::PointerMove:
-        g_about.pointerOnOk = Inside(OkRect(), event.x, event.y);
-        g_about.pointerOnClose = Inside(CloseBoxRect(), event.x, event.y);
+        g_about.pointerOnOk = UiContains(OkRect(), event.x, event.y);
+        g_about.pointerOnClose = UiContains(CloseBoxRect(), event.x, event.y);
         return 0;
     case WindowEventKind::ButtonUp: {
-        const bool okHit = g_about.okArmed && Inside(OkRect(), event.x, event.y);
-        const bool closeHit = g_about.closeArmed && Inside(CloseBoxRect(), event.x, event.y);
+        const bool okHit = g_about.okArmed && UiContains(OkRect(), event.x, event.y);
+        const bool closeHit = g_about.closeArmed && UiContains(CloseBoxRect(), event.x, event.y);
         g_about.okArmed = false;
         g_about.closeArmed = false;
         if (okHit) {

@@ -52,11 +52,6 @@ GfxRect ItemRect(int32_t menu, int32_t item)
     return GfxRect{drop.left + DropBorder, top, drop.right - DropBorder, top + ItemHeight};
 }
 
-bool Inside(const GfxRect& rect, int32_t x, int32_t y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 int32_t TitleAt(int32_t x, int32_t y)
 {
     if (y < 0 || y >= MenuBarHeight) {
@@ -73,7 +68,7 @@ int32_t TitleAt(int32_t x, int32_t y)
 int32_t ItemAt(int32_t menu, int32_t x, int32_t y)
 {
     for (int32_t item = 0; item < g_menus[menu].itemCount; ++item) {
-        if (Inside(ItemRect(menu, item), x, y)) {
+        if (UiContains(ItemRect(menu, item), x, y)) {
             return item;
         }
     }
@@ -309,7 +304,7 @@ MenuOutcome MenuPointerDown(int32_t x, int32_t y)
         }
         return Finish(before, true, 0);
     }
-    if (g_menu.mode == MenuDropped && Inside(DropRect(g_menu.menu), x, y)) {
+    if (g_menu.mode == MenuDropped && UiContains(DropRect(g_menu.menu), x, y)) {
         g_menu.item = ItemAt(g_menu.menu, x, y);
         g_menu.mouseDrag = true;
         return Finish(before, true, 0);
@@ -337,7 +332,7 @@ MenuOutcome MenuPointerUp(int32_t x, int32_t y)
     }
     // A press on a title released elsewhere than on its menu or the bar
     // gives up; a plain click on a title leaves the menu open.
-    if (dragged && TitleAt(x, y) < 0 && !Inside(DropRect(g_menu.menu), x, y)) {
+    if (dragged && TitleAt(x, y) < 0 && !UiContains(DropRect(g_menu.menu), x, y)) {
         Close();
     }
     return Finish(before, true, 0);
@@ -360,7 +355,7 @@ MenuOutcome MenuPointerMove(int32_t x, int32_t y)
         if (title != g_menu.menu) {
             Drop(title, -1);
         }
-    } else if (Inside(DropRect(g_menu.menu), x, y)) {
+    } else if (UiContains(DropRect(g_menu.menu), x, y)) {
         g_menu.item = ItemAt(g_menu.menu, x, y);
     } else {
         g_menu.item = -1;

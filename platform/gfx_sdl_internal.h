@@ -9,12 +9,13 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
+#include "platform/window.h"
 
 // The game's client area: the offscreen frame, or the part of the window
 // below its menu bar.
-constexpr int32_t GfxFrameWidth = 640;
-constexpr int32_t GfxFrameHeight = 460;
-constexpr int32_t GfxFrameTopInWindow = 20;
+constexpr int32_t GfxFrameWidth = ClientWidth;
+constexpr int32_t GfxFrameHeight = ClientHeight;
+constexpr int32_t GfxFrameTopInWindow = MenuBarHeight;
 
 // Room for one frame's draw calls: the game makes at most 54 cells, 2
 // overlays and one line of text. Calls beyond it are dropped.

@@ -9,6 +9,13 @@
 
 constexpr int32_t UiMaxEntries = 4;
 
+// Whether the window pixel (x, y) lies in the rectangle (right and bottom
+// exclusive).
+inline bool UiContains(const GfxRect& rect, int32_t x, int32_t y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
 // A title of the menu bar or an item of a menu. The label marks its
 // mnemonic letter with a preceding '&', which is drawn underlined.
 struct UiEntry {

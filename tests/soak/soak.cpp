@@ -15,13 +15,10 @@
 #include "app/loop.h"
 #include "board/board.h"
 #include "board/input.h"
+#include "platform/window.h"
 #include "render/graphics_objects.h"
 
 namespace {
-
-constexpr int32_t MenuBarHeight = 20;
-constexpr int32_t WindowWidth = 640;
-constexpr int32_t WindowHeight = 480;
 
 // The longest any phase can last on a 6 by 9 board: n tiles vanish in
 // 7n + 1 ticks, the fall takes 1, h holes refill in 15h + 1 ticks, n, h <= 54.
@@ -85,6 +82,14 @@ int main(int argc, char** argv)
     int32_t windowX = -1;
     int32_t windowY = -1;
     int64_t tick = 0;
+    // A pointer somewhere on the cell, in window pixels.
+    auto pointInCell = [&](int32_t row, int32_t column) {
+        windowX = board.originX + column * CellSize + static_cast<int32_t>(random() % 64);
+        windowY = MenuBarHeight + board.originY + row * CellSize + static_cast<int32_t>(random() % 64);
+    };
+    auto overClient = [&]() {
+        return windowX >= 0 && windowX < WindowWidth && windowY >= MenuBarHeight && windowY < WindowHeight;
+    };
     int64_t moveTicks = 0;
     int64_t rounds = 0;
     int32_t shownPhase = PhaseIdle;
@@ -98,26 +103,17 @@ int main(int argc, char** argv)
                 // Mostly a neighbour of the picked cell, as a player would.
                 const int32_t steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
                 const int32_t* step = steps[random() % 4];
-                const int32_t row = board.selectedCell / 9 + step[0];
-                const int32_t column = board.selectedCell % 9 + step[1];
-                windowX = board.originX + column * CellSize + static_cast<int32_t>(random() % 64);
-                windowY = MenuBarHeight + board.originY + row * CellSize + static_cast<int32_t>(random() % 64);
+                pointInCell(board.selectedCell / 9 + step[0], board.selectedCell % 9 + step[1]);
             } else if (chance(60)) {
                 const int32_t cell = static_cast<int32_t>(random() % BoardCells);
-                windowX = board.originX + (cell % 9) * CellSize + static_cast<int32_t>(random() % 64);
-                windowY = MenuBarHeight + board.originY + (cell / 9) * CellSize +
-                          static_cast<int32_t>(random() % 64);
+                pointInCell(cell / 9, cell % 9);
             } else {
                 windowX = static_cast<int32_t>(random() % 760) - 60;
                 windowY = static_cast<int32_t>(random() % 600) - 60;
             }
-            const bool overClient = windowX >= 0 && windowX < WindowWidth && windowY >= MenuBarHeight &&
-                                    windowY < WindowHeight;
-            if (overClient) OnPointerMove(board, windowX, windowY - MenuBarHeight);
+            if (overClient()) OnPointerMove(board, windowX, windowY - MenuBarHeight);
         }
-        const bool overClient = windowX >= 0 && windowX < WindowWidth && windowY >= MenuBarHeight &&
-                                windowY < WindowHeight;
-        if (overClient && chance(3)) {
+        if (overClient() && chance(3)) {
             const bool onBoard = board.originX < board.cursorX &&
                                  board.cursorX < board.originX + BoardColumns * CellSize &&
                                  board.originY < board.cursorY &&
