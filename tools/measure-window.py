@@ -21,7 +21,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from window_play import run, start_xvfb  # noqa: E402
+from window_play import run  # noqa: E402
+from xserver import start_xvfb  # noqa: E402
 
 
 def cpu_seconds(pid):

@@ -15,7 +15,6 @@ Python standard library only, besides Xvfb, xdotool and ImageMagick's import.
 
 import argparse
 import os
-import select
 import shutil
 import struct
 import subprocess
@@ -23,6 +22,9 @@ import sys
 import tempfile
 import time
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xserver import Failure, start_xvfb  # noqa: E402
 
 MENU_BAR = 20
 CLIENT_W, CLIENT_H = 640, 460
@@ -36,10 +38,6 @@ REST_X, REST_Y = 600, 440
 PIXEL_TOLERANCE = 40
 # ...and this share of the board region may differ.
 SHARE_TOLERANCE = 0.003
-
-
-class Failure(Exception):
-    pass
 
 
 def log(message):
@@ -128,33 +126,6 @@ def write_png(path, width, height, rgb):
 
 
 # The X server and the tools that drive it.
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except FileNotFoundError:
-        raise Failure("Xvfb is not installed (tools/setup.sh installs xvfb)")
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 20
-    while not number.endswith(b"\n"):
-        remaining = deadline - time.monotonic()
-        ready, _, _ = select.select([read_end], [], [], max(remaining, 0))
-        if not ready:
-            server.kill()
-            raise Failure("Xvfb did not report its display within 20 s")
-        piece = os.read(read_end, 16)
-        if not piece:
-            server.kill()
-            raise Failure("Xvfb ended before reporting its display")
-        number += piece
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
-
 
 def run(env, *args, timeout=20):
     result = subprocess.run(list(args), env=env, timeout=timeout, capture_output=True, text=True)
@@ -392,13 +363,7 @@ class Session:
 
         started = time.monotonic()
         self.key("Escape")
-        try:
-            status = self.game.wait(timeout=1.0)
-        except subprocess.TimeoutExpired:
-            raise Failure("the game did not end within a second of Escape")
-        log(f"ended {time.monotonic() - started:.3f} s after Escape with status {status}")
-        if status != 0:
-            raise Failure(f"exit status {status} after Escape")
+        self.expect_clean_end("Escape", started)
         self.close_by_close_box()
 
     @staticmethod
@@ -430,14 +395,19 @@ class Session:
         found = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=30)
         window = found.split()[0]
         time.sleep(0.5)
+        started = time.monotonic()
         close_box(self.env["DISPLAY"], window)
+        self.expect_clean_end("its close box", started)
+
+    def expect_clean_end(self, what, started):
+        """The game ends within a second of what asked it to, with status 0."""
         try:
             status = self.game.wait(timeout=1.0)
         except subprocess.TimeoutExpired:
-            raise Failure("the game did not end within a second of its close box")
-        log(f"ended by its close box with status {status}")
+            raise Failure(f"the game did not end within a second of {what}")
+        log(f"ended {time.monotonic() - started:.3f} s after {what} with status {status}")
         if status != 0:
-            raise Failure(f"exit status {status} after the close box")
+            raise Failure(f"exit status {status} after {what}")
 
     def wait_for(self, frame, name, seconds):
         deadline = time.monotonic() + seconds

@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import Failure, start_xvfb  # noqa: E402
+from xserver import Failure, start_xvfb  # noqa: E402
 
 
 def start_game(game, folder, env):

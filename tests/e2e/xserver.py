@@ -2,10 +2,43 @@
 to wait for a window. Everything has a timeout; nothing is left running."""
 
 import os
-import shutil
+import select
 import subprocess
 import tempfile
 import time
+
+
+class Failure(Exception):
+    pass
+
+
+def start_xvfb(width=1024, height=768):
+    """Starts Xvfb on a display number it picks itself; returns the server's
+    process and the display name."""
+    read_end, write_end = os.pipe()
+    try:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except FileNotFoundError:
+        raise Failure("Xvfb is not installed (tools/setup.sh installs xvfb)")
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        ready, _, _ = select.select([read_end], [], [], max(remaining, 0))
+        if not ready:
+            server.kill()
+            raise Failure("Xvfb did not report its display within 20 s")
+        piece = os.read(read_end, 16)
+        if not piece:
+            server.kill()
+            raise Failure("Xvfb ended before reporting its display")
+        number += piece
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
 
 
 class XServer:
@@ -16,25 +49,7 @@ class XServer:
         self.display = None
 
     def __enter__(self):
-        if shutil.which("Xvfb") is None:
-            raise RuntimeError("Xvfb is not installed")
-        read_fd, write_fd = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        deadline = time.monotonic() + 20
-        with os.fdopen(read_fd, "rb", buffering=0) as pipe:
-            while not number.endswith(b"\n"):
-                if time.monotonic() > deadline or self.proc.poll() is not None:
-                    raise RuntimeError("Xvfb did not start")
-                chunk = pipe.read(1)
-                if not chunk:
-                    break
-                number += chunk
-        self.display = ":" + number.decode().strip()
+        self.proc, self.display = start_xvfb(self.width, self.height)
         return self
 
     def __exit__(self, *exc):
