@@ -207,11 +207,6 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
     return 0;
 }
 
-int64_t SimTicks()
-{
-    return g_simTicks;
-}
-
 void SimTick()
 {
     g_tickAccumulator = TickSeconds;

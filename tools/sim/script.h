@@ -30,9 +30,6 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
 // the reason goes to err with the program's prefix.
 int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::FILE* err);
 
-// Ticks run so far.
-int64_t SimTicks();
-
 // The two steps every scripted session is made of, for the tools and tests
 // that play the game without a window: one tick as if exactly 1/60 s had
 // gathered, and a pointer move to the centre of a cell (0 to 53) followed
