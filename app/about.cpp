@@ -6,6 +6,7 @@
 #include "app/about.h"
 
 #include "platform/window.h"
+#include "tolvane_version.h"
 
 AboutBoxState g_about{false, false, false, false, false};
 
@@ -116,7 +117,7 @@ UiAboutView AboutView()
     view.textLines[0] = DialogRect(49, 10, 119, 8);
     view.textLines[1] = DialogRect(49, 20, 119, 8);
     view.title = "About";
-    view.lines[0] = "희망의 세계 Tolvane (V 0.1)";
+    view.lines[0] = "희망의 세계 Tolvane (V " TOLVANE_VERSION_SHORT ")";
     view.lines[1] = "Swap tiles, link the pipes.";
     view.okLabel = "OK";
     view.okPressed = g_about.okArmed && g_about.pointerOnOk;

@@ -16,6 +16,7 @@ add_library(tolvane-shell STATIC
 target_link_libraries(tolvane-shell PUBLIC tolvane-core)
 
 add_executable(tolvane
+  app/command_line.cpp
   app/main.cpp
   platform/ui_sdl.cpp
   platform/window_sdl.cpp
@@ -25,6 +26,7 @@ target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-gfx-sdl
 
 add_executable(tolvane-shell-tests
   tests/about_test.cpp
+  tests/command_line_test.cpp
   tests/fake_shell.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp
@@ -33,6 +35,8 @@ add_executable(tolvane-shell-tests
 )
 target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tolvane-gfx-record
   GTest::gtest_main)
+target_compile_definitions(tolvane-shell-tests PRIVATE TOLVANE_GAME="$<TARGET_FILE:tolvane>")
+add_dependencies(tolvane-shell-tests tolvane)
 gtest_discover_tests(tolvane-shell-tests)
 
 # The real game in Xvfb, driven with xdotool and compared with tolvane-sim.

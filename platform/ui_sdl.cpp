@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/data_folder.h"
 #include "platform/font_match.h"
 #include "platform/gfx_shell.h"
 
@@ -375,7 +376,7 @@ bool UiStart(GfxDevice* device)
     TTF_SetFontHinting(g_bold, TTF_HINTING_LIGHT);
     // The About box's icon, beside the tile sheet; without it the box
     // shows none.
-    SDL_Surface* icon = IMG_Load("icon32.png");
+    SDL_Surface* icon = IMG_Load(DataFile("icon32.png").c_str());
     if (icon != nullptr) {
         g_icon = SDL_CreateTextureFromSurface(GfxSdlRenderer(device), icon);
         SDL_FreeSurface(icon);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/data_folder.h"
 #include "platform/sdl_window_internal.h"
 
 namespace {
@@ -35,12 +36,12 @@ void SetDisplayError(const char* why)
     }
 }
 
-// The window icon from the working directory, where the tile sheet lies too;
-// a missing icon leaves the window system's default.
+// The window icon from the data folder, where the tile sheet lies too; a
+// missing icon leaves the window system's default.
 void SetIcon(SDL_Window* window)
 {
     for (const char* name : {"icon48.png", "icon32.png", "icon16.png"}) {
-        SDL_Surface* icon = IMG_Load(name);
+        SDL_Surface* icon = IMG_Load(DataFile(name).c_str());
         if (icon != nullptr) {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);

@@ -2,6 +2,7 @@
 #include "render/graphics_objects.h"
 
 #include "board/board.h"
+#include "platform/data_folder.h"
 
 GfxSystem* g_d3d = nullptr;
 GfxDevice* g_device = nullptr;
@@ -17,7 +18,7 @@ bool InitD3D(GfxWindow* window)
     }
     if (g_device != nullptr) {
         // Opaque black in the sheet is transparent.
-        g_tileSheet = GfxLoadTexture(g_device, "tile.pdn", 640, 480, 0xFF000000u);
+        g_tileSheet = GfxLoadTexture(g_device, DataFile("tile.pdn").c_str(), 640, 480, 0xFF000000u);
     }
     if (g_tileSheet != nullptr) {
         CreateBoard();

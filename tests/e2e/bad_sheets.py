@@ -48,7 +48,7 @@ def make_cases(resources):
 
     # (name, make, expect, text the message must contain)
     return [
-        ("missing", lambda d: None, "refused", "No such file or directory"),
+        ("missing", lambda d: None, "refused", "cannot find the tile sheet tile.pdn; looked in"),
         ("empty", write(b""), "refused", "tile.pdn"),
         ("truncated PNG", write(sheet[:200]), "refused", "tile.pdn"),
         ("text file", write(b"this is not an image\n" * 20), "refused", "tile.pdn"),
@@ -90,6 +90,15 @@ def main():
             try:
                 make(game_dir)
                 command = [binary]
+                env = x.env()
+                if name == "missing":
+                    # Run a copy away from the build tree, with data folders
+                    # that hold nothing, so that no other tile.pdn is found.
+                    own_copy = os.path.join(game_dir, "tolvane")
+                    shutil.copy2(binary, own_copy)
+                    command = [own_copy]
+                    env = x.env(XDG_DATA_HOME=os.path.join(game_dir, "home"),
+                                XDG_DATA_DIRS=os.path.join(game_dir, "dirs"))
                 if name == "no read permission" and as_root:
                     # root reads any file: run the game as nobody instead.
                     if shutil.which("setpriv") is None:
@@ -103,13 +112,13 @@ def main():
                     os.chmod(own_copy, 0o755)
                     command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", own_copy]
                 if expect == "refused":
-                    result = subprocess.run(command, cwd=game_dir, env=x.env(), capture_output=True,
+                    result = subprocess.run(command, cwd=game_dir, env=env, capture_output=True,
                                             text=True, timeout=30)
                     check_refused(name, result, must_contain, failures)
                     if x.windows(WINDOW_NAME):
                         failures.append(f"{name}: a window was left open")
                     continue
-                proc = subprocess.Popen(command, cwd=game_dir, env=x.env(), stdout=subprocess.PIPE,
+                proc = subprocess.Popen(command, cwd=game_dir, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
                 try:
                     window = x.wait_window(WINDOW_NAME, proc)

@@ -2,12 +2,14 @@
 """Start-up failures of the real game: one line on stderr naming the cause,
 exit status 1, and no window left on the display.
 
-Cases: no display at all, a display that no server answers, and a folder
-without the tile sheet (under a private Xvfb).
+Cases: no display at all, a display that no server answers, and a game
+that finds no tile sheet in any folder it looks in (under a private Xvfb);
+the last is told before any window opens.
 """
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -39,15 +41,23 @@ def main():
     failures = []
     try:
         with tempfile.TemporaryDirectory(prefix="tolvane-startup-") as empty:
+            empty = os.path.realpath(empty)
+            # A copy away from the build tree, whose resources it would find.
+            stray = os.path.join(empty, "bin", "tolvane")
+            os.mkdir(os.path.dirname(stray))
+            shutil.copy2(game, stray)
+            nowhere = dict(base, DISPLAY=display, HOME=empty, XDG_DATA_DIRS=os.path.join(empty, "dirs"))
+            nowhere.pop("XDG_DATA_HOME", None)
             cases = [
-                ("no display", dict(base), "tolvane: cannot open the display (DISPLAY is not set)"),
-                ("a display no server answers", dict(base, DISPLAY=":4093"),
+                ("no display", game, dict(base), "tolvane: cannot open the display (DISPLAY is not set)"),
+                ("a display no server answers", game, dict(base, DISPLAY=":4093"),
                  "tolvane: cannot open the display ':4093'"),
-                ("no tile sheet", dict(base, DISPLAY=display),
-                 f"tolvane: cannot load tile sheet 'tile.pdn' from {os.path.realpath(empty)}"),
+                ("no tile sheet", stray, nowhere,
+                 f"tolvane: cannot find the tile sheet tile.pdn; looked in {empty}, {empty}/share/tolvane, "
+                 f"{empty}/.local/share/tolvane, {empty}/dirs/tolvane"),
             ]
-            for name, env, prefix in cases:
-                status, err, out = start_game(game, empty, env)
+            for name, binary, env, prefix in cases:
+                status, err, out = start_game(binary, empty, env)
                 lines = err.splitlines()
                 problems = []
                 if status != 1:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_folder.h"
 #include "render/graphics_objects.h"
 #include "tools/sim/script.h"
 
@@ -33,6 +34,11 @@ int main(int argc, char** argv)
     if (!ParseScript(text, commands, error)) {
         std::fprintf(stderr, "tolvane-sim: %s\n", error.c_str());
         return 2;
+    }
+    std::string message;
+    if (!FindGameData(ProcessDataSearch(), message)) {
+        std::fprintf(stderr, "tolvane-sim: %s\n", message.c_str());
+        return 1;
     }
     if (!InitD3D(nullptr)) {
         std::fprintf(stderr, "tolvane-sim: %s\n", GfxLastError());

@@ -1,0 +1,57 @@
+// The game's command line.
+#include "app/command_line.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/data_folder.h"
+#include "tolvane_version.h"
+
+// One block, section by section; a new key or option is a new line here.
+const char* const HelpText =
+    "Usage: tolvane [--help | --version]\n"
+    "\n"
+    "A tile puzzle: swap two neighbouring tiles so that their openings meet.\n"
+    "Every tile linked with two or more neighbours vanishes with the tiles\n"
+    "linked to it, the tiles above fall and new ones grow in. A click on the\n"
+    "board costs 3 points; every tile that vanishes or grows in brings 1.\n"
+    "\n"
+    "Options:\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "Keys:\n"
+    "  mouse click       pick a tile, then a neighbouring one to swap them\n"
+    "  Escape            quit; in a menu or the About box, close it\n"
+    "  Alt+F, Alt+H      open the File or the Help menu\n"
+    "  F10, Alt          select the menu bar\n"
+    "\n"
+    "Environment:\n"
+    "  XDG_DATA_HOME, XDG_DATA_DIRS   where installed data is looked for\n"
+    "  DISPLAY, WAYLAND_DISPLAY       the display to open the window on\n"
+    "  SDL_VIDEODRIVER                the window system driver (x11, wayland)\n"
+    "  TOLVANE_TICK_LOG=FILE          write a line per tick, for measurements\n";
+
+int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
+{
+    if (argc < 2) return -1;
+    const char* argument = argv[1];
+    if (argc == 2 && std::strcmp(argument, "--help") == 0) {
+        std::fputs(HelpText, out);
+        std::fputs("\nThe tile sheet (tile.pdn) and the icons are taken from the first of\n"
+                   "these folders that holds tile.pdn:\n",
+                   out);
+        for (const std::string& folder : DataFolders(ProcessDataSearch())) {
+            std::fprintf(out, "  %s\n", folder.c_str());
+        }
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argument, "--version") == 0) {
+        std::fputs("tolvane " TOLVANE_VERSION "\n", out);
+        return 0;
+    }
+    // Name the first argument that is not understood.
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "--version") == 0) argument = argv[2];
+    std::fprintf(err, "tolvane: unknown argument '%s' (see 'tolvane --help')\n", argument);
+    return 2;
+}

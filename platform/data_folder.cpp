@@ -1,0 +1,121 @@
+// The search for the game's data folder, and the process's own search.
+#include "platform/data_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+// From the installed executable to the installed data; the build passes the
+// layout it installs with.
+#ifndef TOLVANE_DATA_FROM_BIN
+#define TOLVANE_DATA_FROM_BIN "../share/tolvane"
+#endif
+
+std::string g_dataFolder;
+
+namespace {
+
+constexpr const char* SheetName = "tile.pdn";
+
+std::string Join(const std::string& folder, const char* name)
+{
+    return (std::filesystem::path(folder) / name).lexically_normal().string();
+}
+
+// Adds folder/sub, once, if folder is absolute (relative entries in the XDG
+// variables are to be ignored).
+void Add(std::vector<std::string>& folders, const std::string& folder, const char* sub)
+{
+    if (folder.empty() || folder[0] != '/') return;
+    std::string path = Join(folder, sub);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    for (const std::string& known : folders) {
+        if (known == path) return;
+    }
+    folders.push_back(path);
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+std::vector<std::string> DataFolders(const DataSearch& search)
+{
+    std::vector<std::string> folders;
+    Add(folders, search.workingDir, ".");
+    if (!search.exePath.empty()) {
+        const std::string exeDir = std::filesystem::path(search.exePath).parent_path().string();
+        if (search.exists(Join(exeDir, "CMakeCache.txt"))) {
+            Add(folders, exeDir, "../resources");
+        } else {
+            Add(folders, exeDir, TOLVANE_DATA_FROM_BIN);
+        }
+    }
+    if (!search.xdgDataHome.empty() && search.xdgDataHome[0] == '/') {
+        Add(folders, search.xdgDataHome, "tolvane");
+    } else if (!search.home.empty()) {
+        Add(folders, search.home, ".local/share/tolvane");
+    }
+    const std::string dirs = search.xdgDataDirs.empty() ? "/usr/local/share:/usr/share" : search.xdgDataDirs;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        Add(folders, dirs.substr(start, end - start), "tolvane");
+        start = end + 1;
+    }
+    return folders;
+}
+
+std::string FindDataFolder(const DataSearch& search, const char* file)
+{
+    for (const std::string& folder : DataFolders(search)) {
+        if (search.exists(Join(folder, file))) return folder;
+    }
+    return "";
+}
+
+DataSearch ProcessDataSearch()
+{
+    DataSearch search;
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) != nullptr) search.workingDir = buffer;
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length > 0) search.exePath.assign(buffer, static_cast<size_t>(length));
+    search.xdgDataHome = Environment("XDG_DATA_HOME");
+    search.xdgDataDirs = Environment("XDG_DATA_DIRS");
+    search.home = Environment("HOME");
+    search.exists = PathExists;
+    return search;
+}
+
+bool FindGameData(const DataSearch& search, std::string& message)
+{
+    g_dataFolder = FindDataFolder(search, SheetName);
+    if (!g_dataFolder.empty()) return true;
+    message = std::string("cannot find the tile sheet ") + SheetName + "; looked in";
+    const char* separator = " ";
+    for (const std::string& folder : DataFolders(search)) {
+        message += separator + folder;
+        separator = ", ";
+    }
+    return false;
+}
+
+std::string DataFile(const char* name)
+{
+    return g_dataFolder.empty() ? name : Join(g_dataFolder, name);
+}

@@ -1,0 +1,85 @@
+// The real tolvane executable's command line, run with no display so that
+// an argument that wrongly started the game would fail to open its window.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tolvane_version.h"
+
+namespace {
+
+struct GameRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+GameRun RunGame(const std::string& arguments)
+{
+    // Per process: the tests of this table may run side by side.
+    const std::string base = ::testing::TempDir() + "tolvane-cli-" + std::to_string(getpid());
+    const std::string out = base + ".out";
+    const std::string err = base + ".err";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" TOLVANE_GAME "' " + arguments + " >'" + out +
+                                "' 2>'" + err + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    return GameRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+}
+
+struct CommandCase {
+    const char* arguments;
+    int status;
+    const char* outStarts;  // what standard output starts with
+    const char* errLine;    // the one line on standard error, empty for none
+};
+
+const CommandCase CommandCases[] = {
+    {"--help", 0, "Usage: tolvane [--help | --version]\n", ""},
+    {"--version", 0, "tolvane " TOLVANE_VERSION "\n", ""},
+    {"--fullscreen", 2, "", "tolvane: unknown argument '--fullscreen' (see 'tolvane --help')\n"},
+    {"-h", 2, "", "tolvane: unknown argument '-h' (see 'tolvane --help')\n"},
+    {"''", 2, "", "tolvane: unknown argument '' (see 'tolvane --help')\n"},
+    {"--version extra", 2, "", "tolvane: unknown argument 'extra' (see 'tolvane --help')\n"},
+};
+
+TEST(CommandLine, OptionsAndRefusals)
+{
+    for (const CommandCase& c : CommandCases) {
+        SCOPED_TRACE(c.arguments);
+        const GameRun run = RunGame(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out.rfind(c.outStarts, 0), 0u) << run.out;
+        if (c.outStarts[0] == '\0') {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(run.err, c.errLine);
+    }
+}
+
+// The help names the options, the keys and every folder the data is
+// looked for in, in order.
+TEST(CommandLine, HelpListsKeysAndDataFolders)
+{
+    const GameRun run = RunGame("--help");
+    for (const char* part : {"--version", "Keys:", "Escape", "tile.pdn"}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    }
+    const size_t local = run.out.find("  /usr/local/share/tolvane\n");
+    const size_t system = run.out.find("  /usr/share/tolvane\n");
+    ASSERT_NE(local, std::string::npos) << run.out;
+    ASSERT_NE(system, std::string::npos) << run.out;
+    EXPECT_LT(local, system);
+}
+
+}  // namespace
