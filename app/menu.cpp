@@ -17,48 +17,41 @@ struct MenuItemDef {
 
 struct MenuDef {
     const char* label;
-    int32_t left;
-    int32_t right;
     int32_t itemCount;
     MenuItemDef items[1];
 };
 
-constexpr int32_t MenuCount = 2;
-constexpr int32_t DropWidth = 124;
-constexpr int32_t DropBorder = 3;
-constexpr int32_t ItemHeight = 18;
+// The bar's geometry lives with the window's, in platform/window.h.
+constexpr int32_t MenuCount = MenuTitleCount;
 
 const MenuDef g_menus[MenuCount] = {
-    {"&File", 2, 38, 1, {{"E&xit", CommandExit}}},
-    {"&Help", 38, 78, 1, {{"&About ...", CommandAbout}}},
+    {"&File", 1, {{"E&xit", CommandExit}}},
+    {"&Help", 1, {{"&About ...", CommandAbout}}},
 };
 
 GfxRect TitleRect(int32_t menu)
 {
-    return GfxRect{g_menus[menu].left, 1, g_menus[menu].right, MenuBarHeight - 1};
+    return MenuTitleRect(menu);
 }
 
 GfxRect DropRect(int32_t menu)
 {
-    const int32_t left = g_menus[menu].left;
-    return GfxRect{left, MenuBarHeight, left + DropWidth,
-                   MenuBarHeight + 2 * DropBorder + ItemHeight * g_menus[menu].itemCount};
+    return MenuDropRect(menu, g_menus[menu].itemCount);
 }
 
 GfxRect ItemRect(int32_t menu, int32_t item)
 {
-    const GfxRect drop = DropRect(menu);
-    const int32_t top = drop.top + DropBorder + ItemHeight * item;
-    return GfxRect{drop.left + DropBorder, top, drop.right - DropBorder, top + ItemHeight};
+    return MenuItemRect(menu, g_menus[menu].itemCount, item);
 }
 
+// A title is hit across the bar's whole height, between its edges.
 int32_t TitleAt(int32_t x, int32_t y)
 {
-    if (y < 0 || y >= MenuBarHeight) {
+    if (y < MenuBarRect.top || y >= MenuBarRect.bottom) {
         return -1;
     }
     for (int32_t menu = 0; menu < MenuCount; ++menu) {
-        if (x >= g_menus[menu].left && x < g_menus[menu].right) {
+        if (x >= TitleRect(menu).left && x < TitleRect(menu).right) {
             return menu;
         }
     }
@@ -311,7 +304,7 @@ MenuOutcome MenuPointerDown(int32_t x, int32_t y)
     }
     // A press anywhere else closes the bar and is used up by it. The empty
     // part of the bar is not the game's either.
-    const bool consumed = MenuActive() || (y >= 0 && y < MenuBarHeight);
+    const bool consumed = MenuActive() || UiContains(MenuBarRect, x, y);
     Close();
     g_menu.mouseDrag = consumed;
     return Finish(before, consumed, 0);

@@ -13,7 +13,7 @@ add_library(tolvane-shell STATIC
   app/main_loop.cpp
   app/menu.cpp
 )
-target_link_libraries(tolvane-shell PUBLIC tolvane-core)
+target_link_libraries(tolvane-shell PUBLIC tolvane-core tolvane-layout)
 
 add_executable(tolvane
   app/command_line.cpp
@@ -28,6 +28,7 @@ add_executable(tolvane-shell-tests
   tests/about_test.cpp
   tests/command_line_test.cpp
   tests/fake_shell.cpp
+  tests/layout_test.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp
   tests/menu_test.cpp

@@ -5,14 +5,66 @@
 
 #include <cstdint>
 
+#include "platform/graphics.h"
+
 struct GfxWindow;
 
-// The window's inside: a menu bar drawn by the game above the client area.
+// The picture the game draws: a menu bar above the client area, 640 by 480
+// picture pixels. Everything the game computes is in these pixels; only
+// the picture on screen scales.
 constexpr int32_t WindowWidth = 640;
 constexpr int32_t WindowHeight = 480;
 constexpr int32_t MenuBarHeight = 20;
 constexpr int32_t ClientWidth = WindowWidth;
 constexpr int32_t ClientHeight = WindowHeight - MenuBarHeight;
+// The client area's top-left corner in the picture.
+constexpr int32_t ClientLeft = 0;
+constexpr int32_t ClientTop = MenuBarHeight;
+
+// The menu bar and its menus. Titles lie side by side from the left; a
+// menu drops below its title.
+constexpr GfxRect MenuBarRect{0, 0, WindowWidth, MenuBarHeight};
+constexpr int32_t MenuTitleCount = 2;
+constexpr int32_t MenuDropWidth = 124;
+constexpr int32_t MenuDropBorder = 3;
+constexpr int32_t MenuItemHeight = 18;
+constexpr int32_t MenuItemTextIndent = 17;  // from the item's left edge
+GfxRect MenuTitleRect(int32_t title);
+GfxRect MenuDropRect(int32_t title, int32_t itemCount);
+GfxRect MenuItemRect(int32_t title, int32_t itemCount, int32_t item);
+
+// Where the picture lies in a window and at what size: scaled by
+// scaleNum / scaleDen, its top-left corner at (left, top) in window pixels.
+// An exact fraction, so that picture and window pixels map onto each other
+// without rounding drift.
+struct PicturePlacement {
+    int32_t left;
+    int32_t top;
+    int32_t width;   // the picture's size in window pixels
+    int32_t height;
+    int32_t scaleNum;
+    int32_t scaleDen;
+};
+
+// The picture in a window of that size: scale s = min(width / 640,
+// height / 480), centred, the rest black margins.
+PicturePlacement PlacePicture(int32_t windowWidth, int32_t windowHeight);
+// The picture at a whole scale, from the window's top-left corner.
+PicturePlacement PlacePictureAt(int32_t scale);
+double PictureScale(const PicturePlacement& placement);
+
+// Picture pixel of a window pixel: floor((x - left) / s), the same for y.
+// Positions in the margins come out outside 0..639 by 0..479.
+int32_t PictureX(const PicturePlacement& placement, int32_t windowX);
+int32_t PictureY(const PicturePlacement& placement, int32_t windowY);
+// The window pixel where picture pixel x (or y) begins: the first window
+// pixel that PictureX maps onto it. An edge between picture pixels maps to
+// an edge between window pixels, so what is drawn for a picture pixel
+// covers exactly the window pixels that map back onto it.
+int32_t WindowX(const PicturePlacement& placement, int32_t pictureX);
+int32_t WindowY(const PicturePlacement& placement, int32_t pictureY);
+// A picture rectangle's window pixels (right and bottom exclusive).
+GfxRect WindowRect(const PicturePlacement& placement, const GfxRect& picture);
 
 // Key codes: letters and digits are their lower-case ASCII codes.
 constexpr int32_t KeyUnknown = 0;
@@ -48,8 +100,9 @@ enum class WindowEventKind {
     PointerLeft,   // the pointer has left the window
 };
 
-// Pointer positions are in window pixels, (0, 0) at the top-left corner of
-// the menu bar; the client area starts at y = MenuBarHeight.
+// Pointer positions are in picture pixels, (0, 0) at the top-left corner of
+// the menu bar; the client area starts at y = MenuBarHeight. A pointer in
+// the window's margins beside the picture lies outside 0..639 by 0..479.
 struct WindowEvent {
     WindowEventKind kind;
     int32_t x;
