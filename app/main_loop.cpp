@@ -1,12 +1,14 @@
-// The main loop: every pass takes one waiting event and dispatches it; a
-// pass that finds none is an idle pass of the fixed-step clock. While the
-// menu bar is in use the loop only waits for events, so no tick runs and
-// the time that passed arrives afterwards as one interval.
+// The main loop: every pass first runs the tick if one is due, and
+// otherwise takes one waiting event and dispatches it. While the menu bar is
+// in use the loop only waits for events, so no tick runs and the time that
+// passed arrives afterwards as one interval.
 //
-// Deliberate mend: an idle pass at which no tick is due waits for the next
-// event or for the millisecond at which the tick falls due, instead of
-// polling again at once. The ticks keep their 17 ms schedule and the
-// processor is free in between.
+// Deliberate mends: a pass at which no tick is due and no event waits
+// sleeps until the next event or the millisecond at which the tick falls
+// due, instead of polling again at once, so the ticks keep their 17 ms
+// schedule and the processor is free in between. And the clock is read on
+// every pass, not only when the queue is empty: under a flood of input the
+// ticks would otherwise stop until the flood ends.
 #include "app/main_loop.h"
 
 #include <cstdio>
@@ -78,16 +80,23 @@ int RunMainLoop()
     UiShowMenu(MenuView());
     while (!g_quitPosted) {
         WindowEvent event;
-        bool got = NextWindowEvent(event, 0);
-        if (!got && MenuActive()) {
+        bool got = false;
+        if (MenuActive()) {
             got = NextWindowEvent(event, -1);
-        } else if (!got) {
+        } else {
+            // A tick that is due runs before the next event is taken, so a
+            // stream of events that never lets the queue run dry still gets
+            // its ticks on time; the events are all dispatched, in order,
+            // between them.
             const uint32_t nowMs = ClockMs();
-            if (IdlePass(nowMs)) {
+            const int32_t untilTick = MsUntilTick(nowMs);
+            if (untilTick == 0) {
+                IdlePass(nowMs);
                 LogTick(nowMs);
                 continue;
             }
-            got = WaitWindowEventUntil(event, nowMs + static_cast<uint32_t>(MsUntilTick(nowMs)));
+            got = NextWindowEvent(event, 0) ||
+                  WaitWindowEventUntil(event, nowMs + static_cast<uint32_t>(untilTick));
         }
         if (got) {
             Handle(event);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -26,6 +27,7 @@ int32_t g_fakeRedraws = 0;
 int32_t g_fakeInvalidates = 0;
 bool g_fakeAboutShown = false;
 bool g_fakeStarved = false;
+int32_t g_fakeFloodTaken = 0;
 
 namespace {
 
@@ -37,6 +39,28 @@ struct Queued {
 std::deque<Queued> g_queue;
 uint32_t g_nowMs = 0;
 uint32_t g_lastEventMs = 0;  // when the last event arrived, or the start
+
+struct FloodScript {
+    uint32_t fromMs;
+    uint32_t untilMs;
+    int32_t perMs;
+    int32_t takenThisMs;
+};
+
+FloodScript g_flood{0, 0, 1, 0};
+
+bool Flooding()
+{
+    return static_cast<int32_t>(g_nowMs - g_flood.fromMs) >= 0 &&
+           static_cast<int32_t>(g_nowMs - g_flood.untilMs) < 0;
+}
+
+// Milliseconds until a flood yet to come begins; INT32_MAX for none.
+int32_t FloodAhead()
+{
+    const int32_t ahead = static_cast<int32_t>(g_flood.fromMs - g_nowMs);
+    return ahead > 0 && g_flood.untilMs != g_flood.fromMs ? ahead : INT32_MAX;
+}
 
 // A loop that keeps looking without waiting would never see the fake clock
 // move; time passes for it as it would for a real one, a millisecond per
@@ -80,6 +104,8 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeInvalidates = 0;
     g_fakeAboutShown = false;
     g_fakeStarved = false;
+    g_fakeFloodTaken = 0;
+    g_flood = FloodScript{0, 0, 1, 0};
     g_quitPosted = false;
     g_lastTime = 0.0;
     g_now = 0.0;
@@ -103,6 +129,11 @@ void FakeShell::Push(uint32_t atMs, const WindowEvent& event)
     // arrives with it.
     const uint32_t at = g_queue.empty() ? atMs : std::max(atMs, g_queue.back().atMs);
     g_queue.push_back(Queued{at, event});
+}
+
+void FakeShell::Flood(uint32_t fromMs, uint32_t untilMs, int32_t perMs)
+{
+    g_flood = FloodScript{fromMs, untilMs, perMs > 0 ? perMs : 1, 0};
 }
 
 void FakeShell::KeyDown(uint32_t atMs, int32_t key, int32_t mods, bool repeat)
@@ -199,7 +230,14 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
         ++g_fakeTimedWaits;
         g_fakeWaitTimeouts.push_back(timeoutMs);
     }
-    if (g_queue.empty()) {
+    // Milliseconds until the next queued event and the flood's next one
+    // arrive (signed, so that a script may cross the clock's wrap; 0 or
+    // less: waiting already).
+    constexpr int32_t Never = INT32_MAX;
+    const int32_t queueDue =
+        g_queue.empty() ? Never : static_cast<int32_t>(g_queue.front().atMs - g_nowMs);
+    const int32_t floodDue = Flooding() ? 0 : FloodAhead();
+    if (queueDue == Never && floodDue == Never) {
         if (timeoutMs < 0) {
             // Nothing would ever come: end the run instead of hanging.
             g_fakeStarved = true;
@@ -216,9 +254,8 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
         SpinGuard(timeoutMs);
         return false;
     }
-    const Queued next = g_queue.front();
-    // Signed, so that a script may cross the clock's wrap.
-    const int32_t dueIn = static_cast<int32_t>(next.atMs - g_nowMs);
+    const bool fromQueue = queueDue <= floodDue || queueDue <= 0;
+    const int32_t dueIn = fromQueue ? queueDue : floodDue;
     const bool arrives = dueIn <= 0 || timeoutMs < 0 || (timeoutMs > 0 && dueIn <= timeoutMs);
     if (!arrives) {
         g_nowMs += static_cast<uint32_t>(timeoutMs);
@@ -227,11 +264,22 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
     }
     g_pollsThisMs = 0;
     if (dueIn > 0) {
-        g_nowMs = next.atMs;
+        g_nowMs += static_cast<uint32_t>(dueIn);
     }
-    g_queue.pop_front();
+    if (fromQueue) {
+        event = g_queue.front().event;
+        g_queue.pop_front();
+    } else {
+        event = Make(WindowEventKind::PointerMove);
+        event.x = 100 + g_fakeFloodTaken % 400;
+        event.y = 300;
+        ++g_fakeFloodTaken;
+        if (++g_flood.takenThisMs == g_flood.perMs) {
+            g_flood.takenThisMs = 0;
+            ++g_nowMs;
+        }
+    }
     g_lastEventMs = g_nowMs;
-    event = next.event;
     return true;
 }
 

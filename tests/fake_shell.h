@@ -22,6 +22,11 @@ struct FakeShell {
     void Click(uint32_t atMs, int32_t x, int32_t y);  // move, press, release
     void Quit(uint32_t atMs);
     void Push(uint32_t atMs, const WindowEvent& event);
+    // From fromMs until untilMs a pointer move over the client area is
+    // always waiting, whatever is taken: a queue that never empties. Taking
+    // one costs the loop 1/perMs of a millisecond. Events queued for that
+    // time still arrive, in their order, ahead of the flood's.
+    void Flood(uint32_t fromMs, uint32_t untilMs, int32_t perMs);
 };
 
 // What the fake window layer and drawing were asked for.
@@ -33,6 +38,8 @@ extern int32_t g_fakeInvalidates;
 extern bool g_fakeAboutShown;  // the About box was drawn open at some point
 // Set when a wait without timeout found no event left: the loop would hang.
 extern bool g_fakeStarved;
+// How many of the flood's events the loop has taken.
+extern int32_t g_fakeFloodTaken;
 
 uint32_t FakeNowMs();
 

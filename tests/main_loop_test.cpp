@@ -188,3 +188,32 @@ TEST(MainLoop, PointerInputReachesTheBoardOnlyOverTheClientArea)
         EXPECT_EQ(fresh.board.score, c.score) << c.name;
     }
 }
+
+TEST(MainLoop, TicksKeepTheirScheduleUnderAnEndlessFloodOfEvents)
+{
+    FreshBoard fresh;
+    FakeShell shell(1000);
+    // For a second a pointer move is always waiting, 20 of them a
+    // millisecond; a click arrives in the middle of it.
+    shell.Flood(1100, 2100, 20);
+    shell.Click(1500, CellX(10), CellY(10));
+    shell.Quit(2200);
+    const std::vector<uint32_t> ticks = RunLoggedMainLoop();
+    EXPECT_FALSE(g_fakeStarved);
+    // Every event was dispatched, in order: the click picked its cell, and
+    // the cursor is where the flood's last move put it.
+    EXPECT_EQ(g_fakeFloodTaken, 20000);
+    EXPECT_EQ(fresh.board.selectedCell, 10);
+    EXPECT_EQ(fresh.board.score, 7);
+    EXPECT_EQ(fresh.board.cursorX, 100 + 19999 % 400);
+    EXPECT_EQ(fresh.board.cursorY, 300 - MenuBarHeight);
+    // And no tick came late while the events kept coming.
+    int32_t during = 0;
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        if (ticks[i] > 1100 && ticks[i] <= 2100) {
+            ++during;
+            EXPECT_EQ(ticks[i] - ticks[i - 1], 17u) << "tick at " << ticks[i];
+        }
+    }
+    EXPECT_GE(during, 1000 / 17 - 1);
+}
