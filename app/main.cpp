@@ -38,6 +38,7 @@ int main(int argc, char** argv)
         CloseGameWindow(window);
         return 1;
     }
+    if (UiWarning()[0] != '\0') std::fprintf(stderr, "tolvane: warning: %s\n", UiWarning());
     const int status = RunMainLoop();
     UiStop();
     Cleanup();

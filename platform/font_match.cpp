@@ -43,3 +43,42 @@ bool FaceFilePath(FcPattern* match, char* path, size_t pathSize, int* index)
     if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
     return true;
 }
+
+const char* FaceFamily(FcPattern* match)
+{
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &name) != FcResultMatch) return "";
+    return reinterpret_cast<const char*>(name);
+}
+
+namespace {
+
+// A face that can draw the text: a file to open, and scalable, since the
+// text is drawn at pixel sizes of our choosing (fontconfig falls back to
+// bitmap faces when nothing else is installed).
+bool Usable(FcPattern* match, uint32_t character)
+{
+    FcChar8* file = nullptr;
+    FcBool scalable = FcFalse;
+    return FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+           FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable == FcTrue &&
+           FaceCovers(match, 'A') && FaceCovers(match, character);
+}
+
+}  // namespace
+
+FcPattern* MatchSansFace(int32_t weight, bool& hasHangul)
+{
+    // U+D76C, the first syllable of the About text, stands for Hangul.
+    constexpr uint32_t Hangul = 0xD76C;
+    FcPattern* match = MatchFace("sans-serif", "ko", weight);
+    hasHangul = match != nullptr && Usable(match, Hangul);
+    if (hasHangul) return match;
+    if (match != nullptr) FcPatternDestroy(match);
+    match = MatchFace("sans-serif", nullptr, weight);
+    if (match != nullptr && !Usable(match, 'A')) {
+        FcPatternDestroy(match);
+        match = nullptr;
+    }
+    return match;
+}

@@ -17,3 +17,11 @@ bool FaceHasFamily(FcPattern* match, const char* family);
 bool FaceCovers(FcPattern* match, uint32_t character);
 // The match's file and its face index in it; false when it names no file.
 bool FaceFilePath(FcPattern* match, char* path, size_t pathSize, int* index);
+// The first family name of the match ("DejaVu Sans"), empty when it has none.
+const char* FaceFamily(FcPattern* match);
+
+// The face for the game's own text when the face asked for is missing: the
+// best scalable sans-serif face with Hangul and Latin letters, or else the
+// best one with Latin letters (hasHangul false then). Null when fontconfig
+// offers no scalable face with a file for Latin text at all.
+FcPattern* MatchSansFace(int32_t weight, bool& hasHangul);

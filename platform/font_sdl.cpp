@@ -1,7 +1,7 @@
 // The HUD font: the face matched through fontconfig (the face asked for if
-// it is installed, else a sans-serif face that covers Korean), sized so its
-// line is no taller than asked, and rendered once into a glyph atlas, so
-// drawing text later allocates nothing whatever the text says.
+// it is installed, else the best sans-serif face, one with Hangul first),
+// sized so its line is no taller than asked, and rendered once into a glyph
+// atlas, so drawing text later allocates nothing whatever the text says.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -23,26 +23,19 @@ struct FaceFile {
     bool synthesizeBold;
 };
 
-// A stand-in for a missing face must show Korean and Latin both.
-bool CoversKorean(FcPattern* match)
-{
-    return FaceCovers(match, 0xD55C) && FaceCovers(match, 'A');
-}
-
 bool FindFace(const char* face, int32_t weight, FaceFile& found)
 {
     FcPattern* match = MatchFace(face, nullptr, weight);
     if (match != nullptr && !FaceHasFamily(match, face)) {
         FcPatternDestroy(match);
-        match = MatchFace("sans-serif", "ko", weight);
-        if (match != nullptr && !CoversKorean(match)) {
-            FcPatternDestroy(match);
-            match = nullptr;
-        }
+        // The HUD line is plain ASCII: any sans-serif face will do, one
+        // with Hangul first, as that is the look the face asked for has.
+        bool hasHangul = false;
+        match = MatchSansFace(weight, hasHangul);
     }
     if (match == nullptr || !FaceFilePath(match, found.path, sizeof found.path, &found.index)) {
-        SetGfxError("cannot open the HUD font: neither '%s' nor a sans-serif face for Korean is "
-                    "installed (Debian: fonts-nanum)",
+        SetGfxError("cannot open the HUD font: fontconfig finds neither '%s' nor any scalable "
+                    "sans-serif face (Debian: fonts-dejavu-core)",
                     face);
         if (match != nullptr) FcPatternDestroy(match);
         return false;

@@ -54,12 +54,16 @@ struct UiAboutView {
     bool closePressed;  // drawn pushed in
 };
 
-// Loads the interface font (a Hangul-capable face through fontconfig) and
-// the About icon and hooks the drawing in after the game's frame. False on
-// failure, with UiLastError() saying why in one line.
+// Loads the interface font (a sans-serif face through fontconfig, one with
+// Hangul for the About text where there is one) and the About icon and
+// hooks the drawing in after the game's frame. False on failure, with
+// UiLastError() saying why in one line.
 bool UiStart(GfxDevice* device);
 void UiStop();
 const char* UiLastError();
+// After UiStart: one line saying what the player misses (no font with
+// Hangul), empty when nothing is missing.
+const char* UiWarning();
 
 void UiShowMenu(const UiMenuView& view);
 void UiShowAbout(const UiAboutView& view);

@@ -1,8 +1,8 @@
 // Drawing of the menu bar, its open menu and the About box with SDL2, in
 // the look of a classic desktop: light grey faces, bevelled 3D edges, a
 // blue caption. It draws over the game's frame through the graphics back
-// end's overlay; its font is a Hangul-capable face found through
-// fontconfig, its labels are rendered once and kept.
+// end's overlay; its font is a sans-serif face found through fontconfig,
+// one with Hangul where there is one, its labels are rendered once and kept.
 #include "platform/ui.h"
 
 #include <SDL.h>
@@ -48,6 +48,7 @@ struct Label {
 };
 
 char g_uiError[1536];
+char g_uiWarning[512];
 GfxDevice* g_uiDevice = nullptr;
 TTF_Font* g_regular = nullptr;
 TTF_Font* g_bold = nullptr;
@@ -326,20 +327,27 @@ void DrawOverlay(SDL_Renderer* renderer, void*)
     }
 }
 
-// The menus' font: a sans-serif face with Hangul at a weight; described is
-// how the error names what was looked for.
-TTF_Font* OpenFont(int32_t weight, const char* described)
+// The menus' and the About box's font at a weight: a sans-serif face with
+// Hangul for the About text, or else one for Latin text alone, which the
+// menus need, and the warning that the About text's Hangul will not show.
+TTF_Font* OpenFont(int32_t weight)
 {
     char path[1024];
     int index = 0;
-    FcPattern* match = MatchFace("sans-serif", "ko", weight);
-    // U+D76C, the first syllable of the About text, stands for Hangul.
-    const bool found = match != nullptr && FaceCovers(match, 0xD76C) && FaceFilePath(match, path, sizeof path, &index);
+    bool hasHangul = false;
+    FcPattern* match = MatchSansFace(weight, hasHangul);
+    const bool found = match != nullptr && FaceFilePath(match, path, sizeof path, &index);
+    if (found && !hasHangul) {
+        std::snprintf(g_uiWarning, sizeof g_uiWarning,
+                      "no font with Hangul such as NanumGothic is installed (Debian: fonts-nanum); "
+                      "the About box's Korean text is drawn with %s",
+                      FaceFamily(match));
+    }
     if (match != nullptr) FcPatternDestroy(match);
     if (!found) {
         std::snprintf(g_uiError, sizeof g_uiError,
-                      "cannot find a font with Hangul for the menus through fontconfig ('%s')",
-                      described);
+                      "cannot find any scalable sans-serif font for the menus through fontconfig "
+                      "(Debian: fonts-dejavu-core)");
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFontIndex(path, FontPixels, index);
@@ -364,9 +372,10 @@ bool UiStart(GfxDevice* device)
         return false;
     }
     g_ttfStarted = true;
-    g_regular = OpenFont(400, "sans-serif:lang=ko");
+    g_uiWarning[0] = '\0';
+    g_regular = OpenFont(400);
     if (g_regular != nullptr) {
-        g_bold = OpenFont(700, "sans-serif:lang=ko:weight=bold");
+        g_bold = OpenFont(700);
     }
     if (g_bold == nullptr) {
         UiStop();
@@ -419,6 +428,11 @@ void UiStop()
 const char* UiLastError()
 {
     return g_uiError;
+}
+
+const char* UiWarning()
+{
+    return g_uiWarning;
 }
 
 // Labels are rendered when a view arrives, so that drawing a frame never

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev libpng-dev
-  fontconfig fonts-nanum
+  fontconfig fonts-dejavu-core fonts-nanum
   xvfb xdotool x11-utils imagemagick python3
   clang libclang-rt-14-dev
 )

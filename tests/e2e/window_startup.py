@@ -2,9 +2,9 @@
 """Start-up failures of the real game: one line on stderr naming the cause,
 exit status 1, and no window left on the display.
 
-Cases: no display at all, a display that no server answers, and a game
-that finds no tile sheet in any folder it looks in (under a private Xvfb);
-the last is told before any window opens.
+Cases: no display at all, a display that no server answers, a game that
+finds no tile sheet in any folder it looks in (told before any window
+opens), and fontconfig knowing no font at all (under a private Xvfb).
 """
 
 import argparse
@@ -15,6 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fonts import fontconfig_file  # noqa: E402
 from xserver import Failure, start_xvfb  # noqa: E402
 
 
@@ -48,6 +49,8 @@ def main():
             shutil.copy2(game, stray)
             nowhere = dict(base, DISPLAY=display, HOME=empty, XDG_DATA_DIRS=os.path.join(empty, "dirs"))
             nowhere.pop("XDG_DATA_HOME", None)
+            no_fonts = dict(base, DISPLAY=display,
+                            FONTCONFIG_FILE=fontconfig_file(empty, [os.path.join(empty, "no-fonts")]))
             cases = [
                 ("no display", game, dict(base), "tolvane: cannot open the display (DISPLAY is not set)"),
                 ("a display no server answers", game, dict(base, DISPLAY=":4093"),
@@ -55,6 +58,9 @@ def main():
                 ("no tile sheet", stray, nowhere,
                  f"tolvane: cannot find the tile sheet tile.pdn; looked in {empty}, {empty}/share/tolvane, "
                  f"{empty}/.local/share/tolvane, {empty}/dirs/tolvane"),
+                ("no font at all", game, no_fonts,
+                 "tolvane: cannot open the HUD font: fontconfig finds neither '돋음' nor any scalable "
+                 "sans-serif face (Debian: fonts-dejavu-core)"),
             ]
             for name, binary, env, prefix in cases:
                 status, err, out = start_game(binary, empty, env)
