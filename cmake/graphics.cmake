@@ -5,6 +5,7 @@
 add_executable(tolvane-gfx-tests
   tests/frames_test.cpp
   tests/gfx_sdl_test.cpp
+  tests/glyph_test.cpp
 )
 target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl GTest::gtest_main)
 target_compile_definitions(tolvane-gfx-tests PRIVATE

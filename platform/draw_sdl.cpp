@@ -76,7 +76,7 @@ void DrawText(GfxDevice* device, const GfxFrame& frame, const GfxCommand& comman
         const int32_t index = (c >= GfxFirstGlyph && c <= GfxLastGlyph ? c : '?') - GfxFirstGlyph;
         const GfxGlyph& glyph = font.glyphs[index];
         if (penX >= clip.x + clip.w) continue;
-        SDL_Rect dest{penX + glyph.offsetX, penY, glyph.cell.w, glyph.cell.h};
+        SDL_Rect dest{penX + glyph.offsetX, penY + glyph.offsetY, glyph.cell.w, glyph.cell.h};
         SDL_Rect cell = glyph.cell;
         if (glyph.cell.w > 0 && ClipGlyph(clip, dest, cell)) {
             SDL_RenderCopy(device->renderer, font.atlas, &cell, &dest);

@@ -6,9 +6,11 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/font_match.h"
+#include "platform/gfx_shell.h"
 #include "platform/gfx_sdl_internal.h"
 #include "platform/graphics.h"
 
@@ -47,25 +49,45 @@ bool FindFace(const char* face, int32_t weight, FaceFile& found)
     return true;
 }
 
-bool HasInk(SDL_Surface* glyph)
+// The smallest rectangle of the surface holding every pixel with ink;
+// zero width when there is none.
+SDL_Rect InkBounds(SDL_Surface* glyph)
 {
+    int32_t left = glyph->w, right = -1, top = glyph->h, bottom = -1;
     for (int32_t y = 0; y < glyph->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(glyph->pixels) +
                                                             static_cast<ptrdiff_t>(y) * glyph->pitch);
         for (int32_t x = 0; x < glyph->w; ++x) {
-            if ((row[x] >> 24) != 0) return true;
+            if ((row[x] >> 24) == 0) continue;
+            if (x < left) left = x;
+            if (x > right) right = x;
+            if (y < top) top = y;
+            if (y > bottom) bottom = y;
         }
     }
-    return false;
+    if (right < 0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-// Renders every printable ASCII glyph and packs them in rows into the
-// atlas; false with the error set.
+// Renders every printable ASCII glyph and packs its inked part into shelves
+// of the atlas; false with the error set.
+//
+// SDL_ttf renders a lone glyph as it would a one-character line: the pen at
+// the surface's left edge (or further right by a negative left bearing), the
+// line's top at its top row (or lower by as much as the glyph reaches above
+// the ascent), and the surface as tall as the line or the glyph, whichever
+// is taller. Each cell keeps its offset from the pen and the line's top, so
+// glyphs that reach beyond the line (descenders below it, accents above it)
+// are drawn where a whole rendered line has them, and no cell overlaps
+// another however tall it is.
 bool BuildAtlas(TTF_Font* ttf, GfxFont& font, const char* fontPath)
 {
     SDL_Surface* rendered[GlyphCount] = {};
+    SDL_Rect ink[GlyphCount] = {};
+    const int32_t ascent = TTF_FontAscent(ttf);
     int32_t penX = 0;
     int32_t penY = 0;
+    int32_t shelfHeight = 0;
     bool ok = true;
     for (int32_t i = 0; i < GlyphCount && ok; ++i) {
         const Uint32 c = static_cast<Uint32>(GfxFirstGlyph + i);
@@ -75,22 +97,28 @@ bool BuildAtlas(TTF_Font* ttf, GfxFont& font, const char* fontPath)
             continue;  // shown as '?' below
         }
         glyph.advance = advance;
-        glyph.offsetX = minX < 0 ? minX : 0;
         rendered[i] = TTF_RenderGlyph32_Blended(ttf, c, SDL_Color{255, 255, 255, 255});
         if (rendered[i] == nullptr) {
             SetGfxError("cannot render the HUD font %s: %s", fontPath, TTF_GetError());
             ok = false;
             break;
         }
-        if (!HasInk(rendered[i])) continue;
-        if (penX + rendered[i]->w > AtlasWidth) {
+        ink[i] = InkBounds(rendered[i]);
+        if (ink[i].w == 0) continue;
+        const int32_t penInSurface = minX < 0 ? -minX : 0;
+        const int32_t lineTopInSurface = maxY > ascent ? maxY - ascent : 0;
+        glyph.offsetX = ink[i].x - penInSurface;
+        glyph.offsetY = ink[i].y - lineTopInSurface;
+        if (penX + ink[i].w > AtlasWidth) {
             penX = 0;
-            penY += font.lineHeight + 1;
+            penY += shelfHeight + 1;
+            shelfHeight = 0;
         }
-        glyph.cell = SDL_Rect{penX, penY, rendered[i]->w, rendered[i]->h};
-        penX += rendered[i]->w + 1;
+        glyph.cell = SDL_Rect{penX, penY, ink[i].w, ink[i].h};
+        penX += ink[i].w + 1;
+        if (ink[i].h > shelfHeight) shelfHeight = ink[i].h;
     }
-    SDL_Surface* atlas = ok ? SDL_CreateRGBSurfaceWithFormat(0, AtlasWidth, penY + font.lineHeight + 1, 32,
+    SDL_Surface* atlas = ok ? SDL_CreateRGBSurfaceWithFormat(0, AtlasWidth, penY + shelfHeight + 1, 32,
                                                              SDL_PIXELFORMAT_ARGB8888)
                             : nullptr;
     if (ok && atlas == nullptr) {
@@ -102,7 +130,7 @@ bool BuildAtlas(TTF_Font* ttf, GfxFont& font, const char* fontPath)
         if (atlas != nullptr && font.glyphs[i].cell.w > 0) {
             SDL_SetSurfaceBlendMode(rendered[i], SDL_BLENDMODE_NONE);
             SDL_Rect cell = font.glyphs[i].cell;
-            SDL_BlitSurface(rendered[i], nullptr, atlas, &cell);
+            SDL_BlitSurface(rendered[i], &ink[i], atlas, &cell);
         }
         SDL_FreeSurface(rendered[i]);
     }
@@ -154,6 +182,8 @@ GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const 
     GfxFont* font = new GfxFont{};
     font->device = device;
     font->lineHeight = TTF_FontHeight(ttf);
+    std::snprintf(font->facePath, sizeof font->facePath, "%s", found.path);
+    font->face = GfxFontFace{font->facePath, found.index, size, TTF_GetFontStyle(ttf)};
     const bool built = BuildAtlas(ttf, *font, found.path);
     TTF_CloseFont(ttf);
     if (!built) {
@@ -161,6 +191,11 @@ GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const 
         return nullptr;
     }
     return font;
+}
+
+GfxFontFace GfxFontFaceOf(GfxFont* font)
+{
+    return font->face;
 }
 
 void GfxRelease(GfxFont* font)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gfx_shell.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
 
@@ -91,8 +92,9 @@ struct GfxTexture {
 
 // A glyph's place in the font's atlas and how it advances the pen.
 struct GfxGlyph {
-    SDL_Rect cell;     // in the atlas; zero width for a glyph with no ink
+    SDL_Rect cell;     // its inked part in the atlas; zero width for none
     int32_t offsetX;   // from the pen to the cell's left edge
+    int32_t offsetY;   // from the line's top to the cell's top edge
     int32_t advance;
 };
 
@@ -103,6 +105,8 @@ struct GfxFont {
     GfxDevice* device;
     SDL_Texture* atlas;  // white glyphs on transparent, tinted when drawn
     int32_t lineHeight;
+    GfxFontFace face;    // what the atlas was rendered from
+    char facePath[2048];
     GfxGlyph glyphs[GfxLastGlyph - GfxFirstGlyph + 1];
 };
 

@@ -1,7 +1,7 @@
-// What the SDL graphics back end offers the shell (app/ and platform/) beyond
-// platform/graphics.h: its renderer, an overlay drawn over every real
-// present, forced and repeated presents, and a count of presents. Never
-// included by board/ or render/.
+// What the SDL graphics back end offers the shell (app/ and platform/) and
+// its tests beyond platform/graphics.h: its renderer, an overlay drawn over
+// every real present, forced and repeated presents, a count of presents,
+// and the face a font was made from. Never included by board/ or render/.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct GfxDevice;
+struct GfxFont;
 
 // The renderer the device draws with.
 SDL_Renderer* GfxSdlRenderer(GfxDevice* device);
@@ -31,3 +32,14 @@ void GfxRedraw(GfxDevice* device);
 // How many times the device has really presented (skipped presents do not
 // count).
 int64_t GfxPresentedFrames(GfxDevice* device);
+
+// The face file, the face's index in it, the point size and the SDL_ttf
+// style a font's glyphs were rendered with; path stays valid as long as the
+// font.
+struct GfxFontFace {
+    const char* path;
+    int32_t index;
+    int32_t pointSize;
+    int32_t style;
+};
+GfxFontFace GfxFontFaceOf(GfxFont* font);
