@@ -11,6 +11,7 @@
 #include "platform/window.h"
 
 bool g_quitPosted = false;
+bool g_pointerOutside = false;
 
 namespace {
 
@@ -80,6 +81,7 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         }
         break;
     case WindowEventKind::PointerMove: {
+        g_pointerOutside = false;
         const MenuOutcome outcome = MenuPointerMove(event.x, event.y);
         Apply(outcome, result);
         // Over the menu bar or outside the window the cursor keeps its
@@ -90,6 +92,7 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         break;
     }
     case WindowEventKind::ButtonDown: {
+        g_pointerOutside = false;
         TakeHeldOff(event);
         const MenuOutcome outcome = MenuPointerDown(event.x, event.y);
         Apply(outcome, result);
@@ -98,20 +101,28 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         }
         break;
     }
-    case WindowEventKind::ButtonUp:
-        if (MenuActive()) {
-            TakeHeldOff(event);
-            Apply(MenuPointerUp(event.x, event.y), result);
-            break;
-        }
-        if (!TakeHeldOff(event) && OverClient(event)) {
+    case WindowEventKind::ButtonUp: {
+        // Every release goes to the bar first, open or not, which ends a
+        // press made there. A release outside the window comes at the
+        // window's edge, where the pointer was last inside; it is neither
+        // the bar's nor the board's.
+        const bool heldOff = TakeHeldOff(event);
+        const MenuOutcome outcome =
+            g_pointerOutside ? MenuPointerUp(-1, -1) : MenuPointerUp(event.x, event.y);
+        Apply(outcome, result);
+        if (!outcome.consumed && !heldOff && !g_pointerOutside && OverClient(event)) {
             OnButtonRelease(*g_board);
         }
         break;
+    }
     case WindowEventKind::PointerLeft:
+        g_pointerOutside = true;
         if (MenuActive()) {
             Apply(MenuPointerMove(-1, -1), result);
         }
+        break;
+    case WindowEventKind::PointerEntered:
+        g_pointerOutside = false;
         break;
     case WindowEventKind::None:
         break;

@@ -97,7 +97,8 @@ enum class WindowEventKind {
     Expose,        // the window must be drawn again
     FocusGained,
     FocusLost,
-    PointerLeft,   // the pointer has left the window
+    PointerLeft,     // the pointer has left the window
+    PointerEntered,  // the pointer has come back into the window
 };
 
 // Pointer positions are in picture pixels, (0, 0) at the top-left corner of

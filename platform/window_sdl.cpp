@@ -128,6 +128,9 @@ WindowEvent Translate(const SDL_Event& sdl)
         case SDL_WINDOWEVENT_LEAVE:
             event.kind = WindowEventKind::PointerLeft;
             break;
+        case SDL_WINDOWEVENT_ENTER:
+            event.kind = WindowEventKind::PointerEntered;
+            break;
         default:
             break;
         }

@@ -107,6 +107,7 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeFloodTaken = 0;
     g_flood = FloodScript{0, 0, 1, 0};
     g_quitPosted = false;
+    g_pointerOutside = false;
     g_lastTime = 0.0;
     g_now = 0.0;
     g_frameDelta = 0.0f;
@@ -193,6 +194,16 @@ void FakeShell::Click(uint32_t atMs, int32_t x, int32_t y)
 void FakeShell::Quit(uint32_t atMs)
 {
     Push(atMs, Make(WindowEventKind::Quit));
+}
+
+void FakeShell::Leave(uint32_t atMs)
+{
+    Push(atMs, Make(WindowEventKind::PointerLeft));
+}
+
+void FakeShell::Enter(uint32_t atMs)
+{
+    Push(atMs, Make(WindowEventKind::PointerEntered));
 }
 
 std::vector<uint32_t> RunLoggedMainLoop()

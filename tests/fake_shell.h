@@ -21,6 +21,8 @@ struct FakeShell {
     void Release(uint32_t atMs, int32_t x, int32_t y);
     void Click(uint32_t atMs, int32_t x, int32_t y);  // move, press, release
     void Quit(uint32_t atMs);
+    void Leave(uint32_t atMs);  // the pointer leaves the window
+    void Enter(uint32_t atMs);  // and comes back
     void Push(uint32_t atMs, const WindowEvent& event);
     // From fromMs until untilMs a pointer move over the client area is
     // always waiting, whatever is taken: a queue that never empties. Taking

@@ -175,6 +175,35 @@ TEST(MainLoop, PointerInputReachesTheBoardOnlyOverTheClientArea)
              s.Move(1110, CellX(10), CellY(10));
              s.Release(1120, CellX(10), CellY(10));
          }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+        // The window layer reports such a release at the window's edge,
+        // where the pointer was last seen inside.
+        {"a press on a cell released outside the window picks nothing", [](FakeShell& s) {
+             s.Move(1100, CellX(10), CellY(10));
+             s.Press(1110, CellX(10), CellY(10));
+             s.Leave(1120);
+             s.Release(1130, 639, 479);
+         }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+        {"a release outside the window at the last position inside picks nothing",
+         [](FakeShell& s) {
+             s.Move(1100, CellX(10), CellY(10));
+             s.Press(1110, CellX(10), CellY(10));
+             s.Leave(1120);
+             s.Release(1130, CellX(10), CellY(10));
+         }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+        {"a press dragged out and back in is released over the cell", [](FakeShell& s) {
+             s.Move(1100, CellX(10), CellY(10));
+             s.Press(1110, CellX(10), CellY(10));
+             s.Leave(1120);
+             s.Enter(1130);
+             s.Release(1140, CellX(10), CellY(10));
+         }, CellX(10), CellY(10) - MenuBarHeight, 10, 7},
+        {"after a release outside the window the next click counts", [](FakeShell& s) {
+             s.Move(1100, CellX(10), CellY(10));
+             s.Press(1110, CellX(10), CellY(10));
+             s.Leave(1120);
+             s.Release(1130, 639, 479);
+             s.Click(1200, CellX(11), CellY(11));
+         }, CellX(11), CellY(11) - MenuBarHeight, 11, 7},
     };
     for (const Case& c : cases) {
         FreshBoard fresh;
@@ -216,4 +245,58 @@ TEST(MainLoop, TicksKeepTheirScheduleUnderAnEndlessFloodOfEvents)
         }
     }
     EXPECT_GE(during, 1000 / 17 - 1);
+}
+
+// Every release ends a press made on the bar, also when the bar has closed
+// before it or the release lies outside the window; a lone Alt then opens
+// the bar again.
+TEST(MainLoop, EveryReleaseEndsTheMenuBarsDrag)
+{
+    struct Case {
+        const char* name;
+        void (*script)(FakeShell&);
+        int32_t mode;  // the bar after the script and a lone Alt tap
+    } cases[] = {
+        {"a click on the bar's empty part", [](FakeShell& s) { s.Click(1100, 300, 5); },
+         MenuSelected},
+        {"a click on the open menu's title, which closes it", [](FakeShell& s) {
+             s.Key(1100, 'f', ModAlt);
+             s.Click(1200, 15, 10);
+         }, MenuSelected},
+        {"a click on the client area with the bar closed", [](FakeShell& s) {
+             s.Click(1100, CellX(10), CellY(10));
+         }, MenuSelected},
+        {"a press on a title released outside the window", [](FakeShell& s) {
+             s.Move(1100, 15, 10);
+             s.Press(1110, 15, 10);
+             s.Leave(1120);
+             s.Release(1130, 15, 0);
+         }, MenuSelected},
+    };
+    for (const Case& c : cases) {
+        FreshBoard fresh;
+        FakeShell shell(1000);
+        c.script(shell);
+        shell.KeyDown(1400, KeyAlt);
+        shell.KeyUp(1410, KeyAlt);
+        RunLoggedMainLoop();
+        EXPECT_EQ(g_menu.mode, c.mode) << c.name;
+        EXPECT_FALSE(g_menu.mouseDrag) << c.name;
+    }
+}
+
+TEST(MainLoop, ReleaseOutsideTheWindowIsNotTheMenuBars)
+{
+    FreshBoard fresh;
+    FakeShell shell(1000);
+    // A press on "File" dragged up out of the window: the release, reported
+    // at the window's top edge over the title, gives the menu up.
+    shell.Move(1100, 15, 10);
+    shell.Press(1110, 15, 10);
+    shell.Leave(1120);
+    shell.Release(1130, 15, 0);
+    shell.Quit(1500);
+    RunLoggedMainLoop();
+    EXPECT_EQ(g_menu.mode, MenuClosed);
+    EXPECT_EQ(fresh.board.score, 10);
 }

@@ -339,6 +339,16 @@ class Session:
         self.move(REST_X, REST_Y)
         self.wait_for(start_frame, "start", 20)
 
+        # A press on a cell dragged off the window and released there picks
+        # nothing, although the release is reported at the window's edge.
+        self.move(32 + 64 + 32, 48 + 64 + 32)
+        run(self.env, "xdotool", "mousedown", "1")
+        run(self.env, "xdotool", "mousemove", "--sync", "1000", "740")
+        run(self.env, "xdotool", "mouseup", "1")
+        self.move(REST_X, REST_Y)
+        time.sleep(0.5)
+        self.wait_for(start_frame, "released-outside", 5)
+
         self.click_cell(10)
         # The pick locks input until the next tick.
         time.sleep(0.5)
