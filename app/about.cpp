@@ -1,6 +1,8 @@
 // The About box. Its layout follows a dialog of 230 by 75 units at (22, 17)
-// of the client area, one unit being 2 pixels: 460 by 150 pixels at
-// (44, 34), caption included. OK is the default button and has the focus:
+// of the client area, one unit being 2 pixels: the box's frame has its
+// top-left corner at (44, 34), and inside the frame and below the caption
+// lies the box's own client area of 460 by 150 pixels, where the controls
+// sit at their places. OK is the default button and has the focus:
 // Enter, Space and a click on OK give IdOk; Escape, Alt+F4 and the close
 // box give IdCancel.
 #include "app/about.h"
@@ -15,14 +17,17 @@ namespace {
 constexpr int32_t Unit = 2;
 constexpr int32_t FrameLeft = 22 * Unit;
 constexpr int32_t FrameTop = MenuBarHeight + 17 * Unit;
-constexpr int32_t FrameWidth = 230 * Unit;
-constexpr int32_t FrameHeight = 75 * Unit;
 constexpr int32_t Border = 3;
 constexpr int32_t CaptionHeight = 18;
 
-// The box's own client area, below the caption.
+// The box's own client area, below the caption: the dialog's size.
 constexpr int32_t InnerLeft = FrameLeft + Border;
 constexpr int32_t InnerTop = FrameTop + Border + CaptionHeight + 1;
+constexpr int32_t InnerWidth = 230 * Unit;
+constexpr int32_t InnerHeight = 75 * Unit;
+
+constexpr int32_t FrameWidth = Border + InnerWidth + Border;
+constexpr int32_t FrameHeight = InnerTop - FrameTop + InnerHeight + Border;
 
 // A control's rectangle in window pixels from its place and size in dialog
 // units, relative to the box's area below the caption.
@@ -108,6 +113,7 @@ UiAboutView AboutView()
     UiAboutView view{};
     view.open = g_about.open;
     view.frame = GfxRect{FrameLeft, FrameTop, FrameLeft + FrameWidth, FrameTop + FrameHeight};
+    view.client = GfxRect{InnerLeft, InnerTop, InnerLeft + InnerWidth, InnerTop + InnerHeight};
     view.caption = CaptionRect();
     view.closeBox = CloseBoxRect();
     // The icon control is 20 units square; the 32-pixel icon sits at its corner.

@@ -42,6 +42,7 @@ struct UiMenuView {
 struct UiAboutView {
     bool open;
     GfxRect frame;     // the whole box, caption included
+    GfxRect client;    // the box's own client area inside the frame, below the caption
     GfxRect caption;   // the blue caption bar
     GfxRect closeBox;  // the close box in the caption
     GfxRect icon;      // where the icon is drawn

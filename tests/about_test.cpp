@@ -21,34 +21,35 @@ WindowEvent Pointer(WindowEventKind kind, int32_t x, int32_t y)
 int32_t MidX(const GfxRect& r) { return (r.left + r.right) / 2; }
 int32_t MidY(const GfxRect& r) { return (r.top + r.bottom) / 2; }
 
+void ExpectRect(const GfxRect& r, int32_t left, int32_t top, int32_t right, int32_t bottom, const char* what)
+{
+    EXPECT_EQ(r.left, left) << what;
+    EXPECT_EQ(r.top, top) << what;
+    EXPECT_EQ(r.right, right) << what;
+    EXPECT_EQ(r.bottom, bottom) << what;
+}
+
 }  // namespace
 
+// Window pixels, the menu bar's 20 rows above the game's client area. The
+// dialog's 230 by 75 units at two pixels a unit are the box's own client
+// area, below its caption; the frame's top-left corner is the dialog's
+// place, (22, 17) units from the game's client area.
 TEST(AboutBox, LayoutIsTheDialogAtTwoPixelsAUnit)
 {
     OpenAboutBox();
     const UiAboutView view = AboutView();
-    // 460 by 150 at (44, 34) of the client area, which starts below the bar.
-    EXPECT_EQ(view.frame.left, 44);
-    EXPECT_EQ(view.frame.top, 34 + MenuBarHeight);
-    EXPECT_EQ(view.frame.right - view.frame.left, 460);
-    EXPECT_EQ(view.frame.bottom - view.frame.top, 150);
-    EXPECT_EQ(view.okButton.right - view.okButton.left, 60);
-    EXPECT_EQ(view.okButton.bottom - view.okButton.top, 22);
-    EXPECT_EQ(view.textLines[0].left, view.textLines[1].left);
-    EXPECT_EQ(view.textLines[1].top - view.textLines[0].top, 20);
+    ExpectRect(view.frame, 44, 54, 510, 229, "frame: 3-pixel border, caption, client area");
+    ExpectRect(view.caption, 47, 57, 507, 75, "caption");
+    ExpectRect(view.client, 47, 76, 507, 226, "client area, 460 by 150");
+    ExpectRect(view.closeBox, 489, 59, 505, 73, "close box");
+    ExpectRect(view.icon, 75, 94, 107, 126, "icon at (14, 9) units, 32 pixels");
+    ExpectRect(view.textLines[0], 145, 96, 383, 112, "first line at (49, 10) units, 119 by 8");
+    ExpectRect(view.textLines[1], 145, 116, 383, 132, "second line at (49, 20) units");
+    ExpectRect(view.okButton, 437, 88, 497, 110, "OK at (195, 6) units, 30 by 11");
     EXPECT_STREQ(view.title, "About");
     EXPECT_STREQ(view.lines[0], "희망의 세계 Tolvane (V 0.1)");
     EXPECT_STREQ(view.okLabel, "OK");
-    // Every part lies inside the frame, the controls below the caption.
-    for (const GfxRect& r : {view.caption, view.closeBox, view.icon, view.okButton, view.textLines[0],
-                             view.textLines[1]}) {
-        EXPECT_GE(r.left, view.frame.left);
-        EXPECT_LE(r.right, view.frame.right);
-        EXPECT_GE(r.top, view.frame.top);
-        EXPECT_LE(r.bottom, view.frame.bottom);
-    }
-    EXPECT_GE(view.okButton.top, view.caption.bottom);
-    EXPECT_GE(view.closeBox.left, view.caption.left);
 }
 
 TEST(AboutBox, WhatClosesItAndHow)

@@ -364,9 +364,12 @@ class Session:
                         "no lit item in the open Help menu")
 
         self.key("a")
+        # The box's client area, 460 by 150 below its caption, ends at
+        # window row 226: its last rows are grey face from side to side.
         self.shot_until("about-box", lambda shot: self.is_caption(self.pixel(shot, 164, 64)) and
-                        all(abs(c - 205) < 30 for c in self.pixel(shot, 194, 174)),
-                        "no About box with a blue caption and a grey face")
+                        all(self.is_face(self.pixel(shot, x, y))
+                            for x in range(52, 503, 10) for y in (174, 224)),
+                        "no About box with a blue caption and a grey face down to its bottom")
 
         self.key("Return")
         self.wait_for(moved_frame, "about-closed", 10)
@@ -379,6 +382,10 @@ class Session:
     @staticmethod
     def is_selection(rgb):
         return rgb[2] > 80 and rgb[0] < 60
+
+    @staticmethod
+    def is_face(rgb):
+        return all(abs(c - 205) < 30 for c in rgb)
 
     @staticmethod
     def is_caption(rgb):
