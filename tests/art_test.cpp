@@ -17,7 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTile = 64;
-const char* const kOutputs[] = {"tile.pdn", "icon16.png", "icon32.png", "icon48.png"};
+const char* const kIcons[] = {"icon16.png", "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png"};
+const char* const kOutputs[] = {"tile.pdn", "icon16.png", "icon32.png", "icon48.png",
+                                "icon64.png", "icon128.png", "icon256.png"};
 
 struct Decoded {
     int width = 0;
@@ -91,13 +93,28 @@ TEST_F(ArtOutput, SameBytesOnEveryRun) {
     }
 }
 
-TEST_F(ArtOutput, IconsAreSquareAtTheirNamedSize) {
-    const struct { const char* name; int size; } icons[] = {{"icon16.png", 16}, {"icon32.png", 32}, {"icon48.png", 48}};
+// Every icon is drawn at its own size, not scaled from another: its outline is as sharp
+// at 256 pixels as at 16, no more than two pixels from clear to opaque across the
+// top-left tile's left edge.
+TEST_F(ArtOutput, IconsAreSquareAtTheirNamedSizeWithSharpEdges) {
+    const struct { const char* name; int size; } icons[] = {
+        {"icon16.png", 16}, {"icon32.png", 32}, {"icon48.png", 48},
+        {"icon64.png", 64}, {"icon128.png", 128}, {"icon256.png", 256}};
     for (const auto& icon : icons) {
         SCOPED_TRACE(icon.name);
         Decoded image = DecodePng(first[icon.name]);
-        EXPECT_EQ(image.width, icon.size);
-        EXPECT_EQ(image.height, icon.size);
+        ASSERT_EQ(image.width, icon.size);
+        ASSERT_EQ(image.height, icon.size);
+        const int y = icon.size / 4;
+        int firstInk = -1, firstOpaque = -1;
+        for (int x = 0; x < icon.size / 2 && firstOpaque < 0; ++x) {
+            const int alpha = image.At(x, y)[3];
+            if (alpha > 0 && firstInk < 0) firstInk = x;
+            if (alpha == 255) firstOpaque = x;
+        }
+        ASSERT_GE(firstInk, 0);
+        ASSERT_GE(firstOpaque, 0);
+        EXPECT_LE(firstOpaque - firstInk, 2);
     }
 }
 
@@ -160,7 +177,7 @@ TEST_F(ArtOutput, NoOpaqueBlackInTilesOrIcons) {
         return black;
     };
     EXPECT_EQ(countBlack(sheet, 6 * kTile), 0) << "tile.pdn bands";
-    for (const char* name : {"icon16.png", "icon32.png", "icon48.png"}) {
+    for (const char* name : kIcons) {
         Decoded icon = DecodePng(first[name]);
         EXPECT_EQ(countBlack(icon, icon.height), 0) << name;
     }

@@ -1,5 +1,5 @@
-// tolvane-art: draws the tile sheet and the window icons and writes them as PNG files
-// into the folder given on the command line.
+// tolvane-art: draws the tile sheet and the icons (16 to 256 pixels, each drawn at its
+// own size) and writes them as PNG files into the folder given on the command line.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
         {"icon16.png", DrawIcon(16)},
         {"icon32.png", DrawIcon(32)},
         {"icon48.png", DrawIcon(48)},
+        {"icon64.png", DrawIcon(64)},
+        {"icon128.png", DrawIcon(128)},
+        {"icon256.png", DrawIcon(256)},
     };
     for (const Output& output : outputs) {
         const std::string path = (outDir / output.name).string();
