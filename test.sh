@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the whole suite in the normal
-# build, then again (all but the real-window tests) built with
+# build, then again (all but the real-window plays) built with
 # AddressSanitizer and UndefinedBehaviorSanitizer by clang, which also runs
 # the script fuzzer on its seed corpus.
 set -euo pipefail
@@ -18,3 +18,6 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-san" -G Ninja \
 cmake --build "$root/build-san"
 cd "$root/build-san"
 ctest --output-on-failure -j "$jobs" -LE e2e
+# Of the tests that need an X server, the bad tile sheets run here too: the
+# sanitizers watch every refusal path of the real game.
+ctest --output-on-failure -j "$jobs" -L sheets

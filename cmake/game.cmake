@@ -24,6 +24,10 @@ add_executable(tolvane
 target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-gfx-sdl
   PkgConfig::TOLVANE_SDL)
 
+if(NOT TOLVANE_BUILD_TESTS)
+  return()
+endif()
+
 add_executable(tolvane-shell-tests
   tests/about_test.cpp
   tests/command_line_test.cpp

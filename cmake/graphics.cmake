@@ -1,6 +1,9 @@
 # Tests of the SDL graphics back end offscreen: its promises on pixels, the
 # reference frames of tolvane-sim, and a steady tick allocating nothing.
 # Included from the top-level CMakeLists.txt.
+if(NOT TOLVANE_BUILD_TESTS)
+  return()
+endif()
 
 add_executable(tolvane-gfx-tests
   tests/frames_test.cpp

@@ -1,6 +1,9 @@
 # Reliability builds: AddressSanitizer with UndefinedBehaviorSanitizer for the
 # whole tree, the random-play soak, and the libFuzzer target of the script
 # reader (clang only).
+if(NOT TOLVANE_BUILD_TESTS)
+  return()
+endif()
 
 # The soak: random play with checks after every tick. The short run is part
 # of the test suite; `soak-long` runs ten million ticks.
@@ -40,7 +43,9 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_test(NAME sheets.bad-tile-sheets
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/bad_sheets.py
     $<TARGET_FILE:tolvane> ${CMAKE_CURRENT_SOURCE_DIR}/resources)
-set_tests_properties(sheets.bad-tile-sheets PROPERTIES LABELS sheets TIMEOUT 300)
+# Labelled e2e as it needs an X server, and sheets so that the sanitizer
+# pass of test.sh, which leaves the other e2e tests out, still runs it.
+set_tests_properties(sheets.bad-tile-sheets PROPERTIES LABELS "e2e;sheets" TIMEOUT 300)
 if(TOLVANE_SANITIZE)
   # In a real window, what LeakSanitizer finds at exit is the window system's
   # own state: the D-Bus connection SDL keeps for the process, and the GL
