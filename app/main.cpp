@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tolvane: %s\n", message.c_str());
         return 1;
     }
-    GfxWindow* window = OpenGameWindow();
+    GfxWindow* window = OpenGameWindow(nullptr);
     if (window == nullptr) {
         std::fprintf(stderr, "tolvane: %s\n", WindowLastError());
         return 1;

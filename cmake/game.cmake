@@ -20,6 +20,7 @@ add_executable(tolvane
   app/main.cpp
   platform/ui_sdl.cpp
   platform/window_sdl.cpp
+  platform/window_x11.cpp
 )
 target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-gfx-sdl
   PkgConfig::TOLVANE_SDL)

@@ -7,31 +7,46 @@
 
 namespace {
 
+// A rectangle of the client area in the render target's pixels.
+SDL_Rect TargetRect(const PicturePlacement& placement, const SDL_Rect& client)
+{
+    const GfxRect target = WindowRect(placement, GfxRect{ClientLeft + client.x, ClientTop + client.y,
+                                                         ClientLeft + client.x + client.w,
+                                                         ClientTop + client.y + client.h});
+    return SDL_Rect{target.left, target.top, target.right - target.left, target.bottom - target.top};
+}
+
 void DrawRegion(GfxDevice* device, const GfxCommand& command)
 {
-    const GfxTexture& texture = *command.texture;
-    SDL_Texture* image = command.turned != 0 ? texture.turned : texture.upright;
-    const bool scaled = command.dest.w != command.source.w || command.dest.h != command.source.h;
-    if (device->software && scaled && command.flip == 0 && command.dest.w <= GfxScratchSide &&
-        command.dest.h <= GfxScratchSide) {
+    GfxTexture& texture = *command.texture;
+    const SDL_Rect dest = TargetRect(device->placement, command.dest);
+    if (dest.w <= 0 || dest.h <= 0) return;
+    // Upright regions come from the sheet drawn nearest the picture's
+    // scale, their texels counted in its own.
+    int32_t factor = 1;
+    GfxTextureLevel& level = command.turned != 0 ? texture.turned
+                                                 : TextureLevelFor(texture, PictureScale(device->placement), factor);
+    const SDL_Rect source{command.source.x * factor, command.source.y * factor, command.source.w * factor,
+                          command.source.h * factor};
+    const bool scaled = dest.w != source.w || dest.h != source.h;
+    if (device->software && scaled && command.flip == 0 && dest.w <= GfxScratchSide &&
+        dest.h <= GfxScratchSide) {
         // SDL's software scaling makes temporary surfaces on every call;
         // stretching into the scratch surface ourselves makes none.
         // Updating the scratch texture first draws what is queued with it.
-        SDL_Surface* pixels = command.turned != 0 ? texture.turnedPixels : texture.uprightPixels;
-        SDL_Rect stretched{0, 0, command.dest.w, command.dest.h};
-        SDL_SoftStretchLinear(pixels, &command.source, device->scratch, &stretched);
-        SDL_UpdateTexture(device->scratchTexture, &stretched, device->scratch->pixels,
-                          device->scratch->pitch);
+        SDL_Rect stretched{0, 0, dest.w, dest.h};
+        SDL_SoftStretchLinear(level.pixels, &source, device->scratch, &stretched);
+        SDL_UpdateTexture(device->scratchTexture, &stretched, device->scratch->pixels, device->scratch->pitch);
         SetTextureTint(device->scratchTexture, command.argb);
-        SDL_RenderCopy(device->renderer, device->scratchTexture, &stretched, &command.dest);
+        SDL_RenderCopy(device->renderer, device->scratchTexture, &stretched, &dest);
         return;
     }
-    SetTextureTint(image, command.argb);
+    SetTextureTint(level.image, command.argb);
     if (command.flip != 0) {
-        SDL_RenderCopyEx(device->renderer, image, &command.source, &command.dest, 0.0, nullptr,
+        SDL_RenderCopyEx(device->renderer, level.image, &source, &dest, 0.0, nullptr,
                          static_cast<SDL_RendererFlip>(command.flip));
     } else {
-        SDL_RenderCopy(device->renderer, image, &command.source, &command.dest);
+        SDL_RenderCopy(device->renderer, level.image, &source, &dest);
     }
 }
 
@@ -63,6 +78,7 @@ void DrawText(GfxDevice* device, const GfxFrame& frame, const GfxCommand& comman
     const GfxFont& font = *command.font;
     SetTextureTint(font.atlas, command.argb);
     const SDL_Rect& clip = command.dest;
+    const SDL_Rect targetClip = TargetRect(device->placement, clip);
     int32_t penX = clip.x;
     int32_t penY = clip.y;
     for (int32_t i = 0; i < command.textLength; ++i) {
@@ -76,9 +92,12 @@ void DrawText(GfxDevice* device, const GfxFrame& frame, const GfxCommand& comman
         const int32_t index = (c >= GfxFirstGlyph && c <= GfxLastGlyph ? c : '?') - GfxFirstGlyph;
         const GfxGlyph& glyph = font.glyphs[index];
         if (penX >= clip.x + clip.w) continue;
-        SDL_Rect dest{penX + glyph.offsetX, penY + glyph.offsetY, glyph.cell.w, glyph.cell.h};
+        SDL_Rect dest = TargetRect(device->placement, SDL_Rect{penX + glyph.offsetX, penY + glyph.offsetY,
+                                                               glyph.cell.w, glyph.cell.h});
         SDL_Rect cell = glyph.cell;
-        if (glyph.cell.w > 0 && ClipGlyph(clip, dest, cell)) {
+        const bool scaled = dest.w != cell.w || dest.h != cell.h;
+        if (glyph.cell.w > 0 && (scaled ? SDL_IntersectRect(&dest, &targetClip, &dest) == SDL_TRUE
+                                        : ClipGlyph(targetClip, dest, cell))) {
             SDL_RenderCopy(device->renderer, font.atlas, &cell, &dest);
         }
         penX += glyph.advance;
@@ -105,26 +124,24 @@ void WarmTexture(SDL_Renderer* renderer, SDL_Texture* texture)
 void DrawFrame(GfxDevice* device, const GfxFrame& frame)
 {
     SDL_Renderer* renderer = device->renderer;
-    if (device->originY > 0) {
-        // Whatever the shell's overlay leaves undrawn above the client area
-        // is black, never a stale back buffer.
-        SDL_RenderSetViewport(renderer, nullptr);
-        SDL_RenderSetClipRect(renderer, nullptr);
+    device->placement = CurrentPlacement(device);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (device->window != nullptr) {
+        // The margins, and whatever the shell's overlay leaves undrawn above
+        // the client area, are black, never a stale back buffer.
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    const SDL_Rect client{0, device->originY, GfxFrameWidth, GfxFrameHeight};
-    SDL_RenderSetViewport(renderer, &client);
-    const SDL_Rect clip{0, 0, GfxFrameWidth, GfxFrameHeight};
-    SDL_RenderSetClipRect(renderer, &clip);
+    const SDL_Rect client = TargetRect(device->placement, SDL_Rect{0, 0, GfxFrameWidth, GfxFrameHeight});
+    SDL_RenderSetClipRect(renderer, &client);
     if (frame.cleared) {
-        // SDL_RenderClear ignores the viewport; a filled rectangle keeps to it.
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(frame.clearArgb >> 16),
                                static_cast<Uint8>(frame.clearArgb >> 8),
                                static_cast<Uint8>(frame.clearArgb),
                                static_cast<Uint8>(frame.clearArgb >> 24));
-        SDL_RenderFillRect(renderer, nullptr);
+        SDL_RenderFillRect(renderer, &client);
     }
     for (int32_t i = 0; i < frame.count; ++i) {
         const GfxCommand& command = frame.commands[i];
@@ -135,5 +152,4 @@ void DrawFrame(GfxDevice* device, const GfxFrame& frame)
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderSetViewport(renderer, nullptr);
 }

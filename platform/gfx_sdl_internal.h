@@ -12,11 +12,15 @@
 #include "platform/graphics.h"
 #include "platform/window.h"
 
-// The game's client area: the offscreen frame, or the part of the window
-// below its menu bar.
+// The game's client area in picture pixels: the offscreen frame, or the
+// part of the window's picture below its menu bar. Frames are recorded in
+// these pixels and scaled only when drawn.
 constexpr int32_t GfxFrameWidth = ClientWidth;
 constexpr int32_t GfxFrameHeight = ClientHeight;
-constexpr int32_t GfxFrameTopInWindow = MenuBarHeight;
+
+// The sheets drawn from at larger scales: "tile@2x.pdn" to "tile@4x.pdn"
+// beside the sheet, 2 to 4 times its size.
+constexpr int32_t GfxMaxSheetFactor = 4;
 
 // Room for one frame's draw calls: the game makes at most 54 cells, 2
 // overlays and one line of text. Calls beyond it are dropped.
@@ -24,13 +28,14 @@ constexpr int32_t GfxFrameCommandCapacity = 512;
 constexpr int32_t GfxFrameTextCapacity = 4096;
 
 // The largest scaled region the software renderer stretches itself; larger
-// ones go through SDL's own scaling.
-constexpr int32_t GfxScratchSide = 256;
+// ones go through SDL's own scaling. A vanishing cell at 1.7 times its size
+// in a 4.5 times picture (a 3840 by 2160 screen) still fits.
+constexpr int32_t GfxScratchSide = 512;
 
 enum class GfxCommandKind : int32_t { Region, Text };
 
 // One recorded draw call, with its geometry already resolved to whole
-// pixels of the client area.
+// pixels of the client area (picture pixels, unscaled).
 struct GfxCommand {
     GfxCommandKind kind;
     uint32_t argb;
@@ -62,14 +67,18 @@ struct GfxSystem {
 struct GfxDevice {
     SDL_Renderer* renderer;
     SDL_Surface* target;  // the offscreen frame; null with a window
+    GfxWindow* window;    // null offscreen
     bool software;        // the renderer is SDL's software one
-    int32_t originY;      // the client area's top in the render target
+    // Where the picture lies in the render target and at what scale. The
+    // offscreen frame is the client area alone, at a whole scale.
+    PicturePlacement placement;
+    PicturePlacement shownPlacement;  // that of the frame last presented
     GfxFrame* building;   // the frame being recorded
     GfxFrame* shown;      // the frame last presented
     bool hasShown;
     bool invalid;  // the next present draws even if the frame is the same
     int64_t presents;
-    void (*overlay)(SDL_Renderer*, void*);
+    void (*overlay)(SDL_Renderer*, const PicturePlacement&, void*);
     void* overlayUser;
     // The software renderer's own scaling allocates on every call; scaled
     // regions are stretched into this instead and copied from its texture.
@@ -77,17 +86,27 @@ struct GfxDevice {
     SDL_Texture* scratchTexture;
 };
 
+// One resolution of a texture: the image at factor times its size, and its
+// pixels for the software renderer's own stretching.
+struct GfxTextureLevel {
+    SDL_Texture* image;
+    SDL_Surface* pixels;
+    bool tried;  // a larger sheet: looked for already, found or not
+};
+
 // The texture, upright and turned by half a turn: a negative scale draws
 // from the turned copy, so no draw needs a flipped copy made on the fly.
-// The pixel copies stay for the software renderer's own stretching.
+// Larger pictures draw from the larger sheets beside the file (upright
+// only; a turned draw at a large scale scales the turned copy), loaded when
+// a scale first needs one; only the one in use is kept.
 struct GfxTexture {
     GfxDevice* device;
-    int32_t width;
+    int32_t width;   // in texels of the factor 1 image, which the game addresses
     int32_t height;
-    SDL_Texture* upright;
-    SDL_Texture* turned;
-    SDL_Surface* uprightPixels;
-    SDL_Surface* turnedPixels;
+    uint32_t colorKey;
+    char path[4096];
+    GfxTextureLevel upright[GfxMaxSheetFactor + 1];  // by factor; [1] always loaded
+    GfxTextureLevel turned;                            // factor 1
 };
 
 // A glyph's place in the font's atlas and how it advances the pen.
@@ -123,9 +142,16 @@ void SetGfxError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ResetFrame(GfxFrame& frame);
 // Whether two frames draw the same picture.
 bool SameFrame(const GfxFrame& a, const GfxFrame& b);
-// Draws a recorded frame into the render target (not presented); leaves
-// the viewport and clip at the whole target.
+// Draws a recorded frame into the render target (not presented) at the
+// device's placement; leaves the clip at the whole target.
 void DrawFrame(GfxDevice* device, const GfxFrame& frame);
+// The placement of the picture in the render target as it is now: from
+// the window's size, or the offscreen frame's scale.
+PicturePlacement CurrentPlacement(GfxDevice* device);
+// The texture's image to draw at a picture scale, and the factor its
+// texels are to the factor 1 image's; loads a larger sheet the first time
+// a scale needs it.
+GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor);
 
 // Whether the bytes start like a PNG, and decoding them: a surface in
 // ARGB8888, or null with the reason in reason. Sides above maxSide are

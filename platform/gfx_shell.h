@@ -8,16 +8,26 @@
 
 #include <cstdint>
 
+#include "platform/window.h"
+
 struct GfxDevice;
 struct GfxFont;
+
+// The scale, 1 to 4, of offscreen devices created from now on: their frame
+// is the client area at that many times its size.
+void GfxSetOffscreenScale(int32_t scale);
 
 // The renderer the device draws with.
 SDL_Renderer* GfxSdlRenderer(GfxDevice* device);
 
-// Called on every real present, after the game's frame, with the viewport
-// and clip reset to the whole window: the shell draws the menu bar, an open
-// menu or the About box with it. Null draw removes the overlay.
-void GfxSetOverlay(GfxDevice* device, void (*draw)(SDL_Renderer* renderer, void* user), void* user);
+// Called on every real present, after the game's frame, with the clip reset
+// to the whole window and the placement the frame was drawn at: the shell
+// draws the menu bar, an open menu or the About box with it, mapping
+// picture pixels to window pixels through the placement. Null draw removes
+// the overlay.
+void GfxSetOverlay(GfxDevice* device,
+                   void (*draw)(SDL_Renderer* renderer, const PicturePlacement& placement, void* user),
+                   void* user);
 
 // GfxPresent skips the clear, the drawing and the present when the frame is
 // the same as the one last presented. GfxInvalidate makes the next

@@ -22,6 +22,7 @@
 namespace {
 
 char g_gfxError[1024];
+int32_t g_offscreenScale = 1;
 
 void DestroyDevice(GfxDevice* device)
 {
@@ -101,9 +102,15 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     device->shown = new GfxFrame;
     ResetFrame(*device->building);
     ResetFrame(*device->shown);
+    device->window = window;
     if (window == nullptr) {
-        device->target =
-            SDL_CreateRGBSurfaceWithFormat(0, GfxFrameWidth, GfxFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The offscreen frame is the client area alone, at a whole scale:
+        // the picture's menu bar lies above the surface.
+        device->placement = PlacePictureAt(g_offscreenScale);
+        device->placement.top = -ClientTop * g_offscreenScale;
+        device->target = SDL_CreateRGBSurfaceWithFormat(0, GfxFrameWidth * g_offscreenScale,
+                                                        GfxFrameHeight * g_offscreenScale, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
         if (device->target != nullptr) device->renderer = SDL_CreateSoftwareRenderer(device->target);
         if (device->renderer == nullptr) {
             SetGfxError("cannot create the offscreen renderer: %s", SDL_GetError());
@@ -121,8 +128,9 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
             DestroyDevice(device);
             return nullptr;
         }
-        device->originY = GfxFrameTopInWindow;
+        device->placement = CurrentPlacement(device);
     }
+    device->shownPlacement = device->placement;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(device->renderer, &info);
     device->software = info.name != nullptr && std::strcmp(info.name, "software") == 0;
@@ -188,15 +196,36 @@ void GfxEndSprites(GfxSprite* sprite)
     if (sprite != nullptr) sprite->open = false;
 }
 
+namespace {
+
+bool SamePlacement(const PicturePlacement& a, const PicturePlacement& b)
+{
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+           a.scaleNum == b.scaleNum && a.scaleDen == b.scaleDen;
+}
+
+}  // namespace
+
+PicturePlacement CurrentPlacement(GfxDevice* device)
+{
+    if (device->window == nullptr) return device->placement;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(device->renderer, &width, &height) != 0) return device->placement;
+    return PlacePicture(width, height);
+}
+
 void GfxPresent(GfxDevice* device)
 {
     if (device == nullptr) return;
-    if (!device->invalid && device->hasShown && SameFrame(*device->building, *device->shown)) {
+    if (!device->invalid && device->hasShown && SameFrame(*device->building, *device->shown) &&
+        SamePlacement(CurrentPlacement(device), device->shownPlacement)) {
         ResetFrame(*device->building);
         return;
     }
     DrawFrame(device, *device->building);
-    if (device->overlay != nullptr) device->overlay(device->renderer, device->overlayUser);
+    device->shownPlacement = device->placement;
+    if (device->overlay != nullptr) device->overlay(device->renderer, device->placement, device->overlayUser);
     SDL_RenderPresent(device->renderer);
     std::swap(device->building, device->shown);
     ResetFrame(*device->building);
@@ -221,14 +250,16 @@ bool GfxWriteFrame(GfxDevice* device, const char* path)
         SDL_RenderFlush(device->renderer);
         return SaveSurface(device->target, path);
     }
-    SDL_Surface* frame =
-        SDL_CreateRGBSurfaceWithFormat(0, GfxFrameWidth, GfxFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    DrawFrame(device, *device->shown);
+    const GfxRect area = WindowRect(device->placement, GfxRect{ClientLeft, ClientTop, ClientLeft + GfxFrameWidth,
+                                                                ClientTop + GfxFrameHeight});
+    const SDL_Rect client{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, client.w, client.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (frame == nullptr) {
         SetGfxError("%s", SDL_GetError());
+        device->invalid = true;
         return false;
     }
-    DrawFrame(device, *device->shown);
-    const SDL_Rect client{0, device->originY, GfxFrameWidth, GfxFrameHeight};
     bool written = false;
     if (SDL_RenderReadPixels(device->renderer, &client, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
                              frame->pitch) != 0) {
@@ -247,7 +278,12 @@ SDL_Renderer* GfxSdlRenderer(GfxDevice* device)
     return device != nullptr ? device->renderer : nullptr;
 }
 
-void GfxSetOverlay(GfxDevice* device, void (*draw)(SDL_Renderer*, void*), void* user)
+void GfxSetOffscreenScale(int32_t scale)
+{
+    g_offscreenScale = scale < 1 ? 1 : scale > GfxMaxSheetFactor ? GfxMaxSheetFactor : scale;
+}
+
+void GfxSetOverlay(GfxDevice* device, void (*draw)(SDL_Renderer*, const PicturePlacement&, void*), void* user)
 {
     if (device == nullptr) return;
     device->overlay = draw;
@@ -264,11 +300,13 @@ void GfxRedraw(GfxDevice* device)
     if (device == nullptr) return;
     if (device->hasShown) {
         DrawFrame(device, *device->shown);
+        device->shownPlacement = device->placement;
     } else {
+        device->placement = CurrentPlacement(device);
         SDL_SetRenderDrawColor(device->renderer, 0, 0, 0, 255);
         SDL_RenderClear(device->renderer);
     }
-    if (device->overlay != nullptr) device->overlay(device->renderer, device->overlayUser);
+    if (device->overlay != nullptr) device->overlay(device->renderer, device->placement, device->overlayUser);
     SDL_RenderPresent(device->renderer);
     ++device->presents;
 }

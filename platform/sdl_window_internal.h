@@ -7,3 +7,8 @@
 struct GfxWindow {
     SDL_Window* sdlWindow;
 };
+
+// Tells the window manager that the window keeps the shape width:height
+// when it is resized, where SDL's window is an X11 one
+// (platform/window_x11.cpp).
+void HintAspect(SDL_Window* window, int width, int height);

@@ -176,9 +176,10 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels)
 }
 
 // The decoded image in ARGB8888 at width by height, keyed; null with the
-// error set.
+// error set. An image of another size is scaled to it, or refused when
+// scaleToSize is false.
 SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& bytes, int32_t width,
-                         int32_t height, uint32_t colorKey)
+                         int32_t height, uint32_t colorKey, bool scaleToSize)
 {
     if (PngTooLarge(path, bytes)) return nullptr;
     SDL_Surface* decoded = nullptr;
@@ -210,6 +211,11 @@ SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& byt
     // texel by blending it with its neighbours.
     ApplyColorKey(image, colorKey);
     if (image->w == width && image->h == height) return image;
+    if (!scaleToSize) {
+        Refuse(path, "the image is not of the size asked for");
+        SDL_FreeSurface(image);
+        return nullptr;
+    }
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (scaled == nullptr || SDL_SoftStretchLinear(image, nullptr, scaled, nullptr) != 0) {
         Refuse(path, SDL_GetError());
@@ -221,7 +227,87 @@ SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& byt
     return scaled;
 }
 
+// The name of the sheet drawn at factor times the size: "tile@2x.pdn"
+// beside "tile.pdn".
+void LargerSheetPath(const char* path, int32_t factor, char* out, size_t size)
+{
+    const char* slash = std::strrchr(path, '/');
+    const char* dot = std::strrchr(slash != nullptr ? slash + 1 : path, '.');
+    const size_t stem = dot != nullptr ? static_cast<size_t>(dot - path) : std::strlen(path);
+    SDL_snprintf(out, size, "%.*s@%dx%s", static_cast<int>(stem), path, factor, dot != nullptr ? dot : "");
+}
+
+// Takes the pixels into the level, also when the texture cannot be made.
+bool MakeLevel(GfxDevice* device, SDL_Surface* pixels, GfxTextureLevel& level)
+{
+    level.pixels = pixels;
+    level.image = pixels != nullptr ? MakeTexture(device->renderer, pixels) : nullptr;
+    if (level.image == nullptr) return false;
+    WarmTexture(device->renderer, level.image);
+    return true;
+}
+
+void ReleaseLevel(GfxTextureLevel& level)
+{
+    if (level.image != nullptr) SDL_DestroyTexture(level.image);
+    if (level.pixels != nullptr) SDL_FreeSurface(level.pixels);
+    level.image = nullptr;
+    level.pixels = nullptr;
+}
+
+// Loads the sheet at factor times the size if it lies beside the first one
+// at exactly that size; anything else there is passed over, and the
+// scale is drawn from another sheet.
+void LoadLevel(GfxTexture& texture, int32_t factor)
+{
+    GfxTextureLevel& level = texture.upright[factor];
+    level.tried = true;
+    char path[sizeof texture.path + 8];
+    LargerSheetPath(texture.path, factor, path, sizeof path);
+    if (access(path, R_OK) != 0) return;
+    // A refusal here is no failure of the game; the error line stays as it was.
+    char kept[sizeof g_where];
+    SDL_strlcpy(kept, GfxLastError(), sizeof kept);
+    std::vector<unsigned char> bytes;
+    SDL_Surface* image = nullptr;
+    if (ReadWholeFile(path, bytes)) {
+        image = DecodeSheet(path, bytes, texture.width * factor, texture.height * factor, texture.colorKey,
+                            false);
+    }
+    if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(level);
+    SetGfxError("%s", kept);
+}
+
 }  // namespace
+
+GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor)
+{
+    // The smallest sheet at least as large as the picture; without it the
+    // next larger one, else the largest smaller one.
+    int32_t wanted = 1;
+    while (wanted < GfxMaxSheetFactor && wanted < scale - 1e-9) ++wanted;
+    auto available = [&texture](int32_t f) {
+        if (!texture.upright[f].tried) LoadLevel(texture, f);
+        return texture.upright[f].image != nullptr;
+    };
+    int32_t chosen = 1;
+    for (int32_t f = wanted; f > 1 && f <= GfxMaxSheetFactor && chosen == 1; ++f) {
+        if (available(f)) chosen = f;
+    }
+    for (int32_t f = wanted - 1; f > 1 && chosen == 1; --f) {
+        if (available(f)) chosen = f;
+    }
+    // Only the sheet in use is kept besides the first; a sheet that was not
+    // there is not looked for again.
+    for (int32_t f = 2; f <= GfxMaxSheetFactor; ++f) {
+        if (f != chosen && texture.upright[f].image != nullptr) {
+            ReleaseLevel(texture.upright[f]);
+            texture.upright[f].tried = false;
+        }
+    }
+    factor = chosen;
+    return texture.upright[chosen];
+}
 
 GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, int32_t height,
                            uint32_t colorKey)
@@ -237,25 +323,28 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
     }
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes)) return nullptr;
-    SDL_Surface* upright = DecodeSheet(path, bytes, width, height, colorKey);
+    SDL_Surface* upright = DecodeSheet(path, bytes, width, height, colorKey, true);
     if (upright == nullptr) return nullptr;
     SDL_Surface* turned = TurnedCopy(upright);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    GfxTexture* texture = new GfxTexture{device, width, height, nullptr, nullptr, upright, turned};
-    if (turned != nullptr) {
-        texture->upright = MakeTexture(device->renderer, upright);
-        texture->turned = MakeTexture(device->renderer, turned);
-    }
-    if (texture->upright == nullptr || texture->turned == nullptr) {
+    GfxTexture* texture = new GfxTexture{};
+    texture->device = device;
+    texture->width = width;
+    texture->height = height;
+    texture->colorKey = colorKey;
+    SDL_strlcpy(texture->path, path, sizeof texture->path);
+    const bool made = MakeLevel(device, upright, texture->upright[1]) && MakeLevel(device, turned, texture->turned);
+    if (!made) {
+        if (texture->upright[1].pixels == nullptr) SDL_FreeSurface(upright);
+        if (texture->turned.pixels == nullptr && turned != nullptr) SDL_FreeSurface(turned);
         char reason[512];
         SDL_snprintf(reason, sizeof reason, "the renderer cannot hold it (%s)", SDL_GetError());
         Refuse(path, reason);
         GfxRelease(texture);
         return nullptr;
     }
-    WarmTexture(device->renderer, texture->upright);
-    WarmTexture(device->renderer, texture->turned);
+    texture->upright[1].tried = true;
     return texture;
 }
 
@@ -265,9 +354,7 @@ void GfxRelease(GfxTexture* texture)
     // A texture made later may take this one's address: frames drawn with
     // this one must not pass for frames drawn with that one.
     texture->device->invalid = true;
-    if (texture->upright != nullptr) SDL_DestroyTexture(texture->upright);
-    if (texture->turned != nullptr) SDL_DestroyTexture(texture->turned);
-    if (texture->uprightPixels != nullptr) SDL_FreeSurface(texture->uprightPixels);
-    if (texture->turnedPixels != nullptr) SDL_FreeSurface(texture->turnedPixels);
+    for (GfxTextureLevel& level : texture->upright) ReleaseLevel(level);
+    ReleaseLevel(texture->turned);
     delete texture;
 }

@@ -1,8 +1,10 @@
 // Drawing of the menu bar, its open menu and the About box with SDL2, in
 // the look of a classic desktop: light grey faces, bevelled 3D edges, a
 // blue caption. It draws over the game's frame through the graphics back
-// end's overlay; its font is a sans-serif face found through fontconfig,
-// one with Hangul where there is one, its labels are rendered once and kept.
+// end's overlay, in picture pixels mapped to the window's through the
+// picture's placement; its font is a sans-serif face found through
+// fontconfig, one with Hangul where there is one, opened at the picture's
+// scale, its labels rendered once per scale and kept.
 #include "platform/ui.h"
 
 #include <SDL.h>
@@ -47,11 +49,23 @@ struct Label {
     int32_t underlineWidth;
 };
 
+// A face as fontconfig found it, for opening it again at another size.
+struct FaceFile {
+    char path[1024];
+    int index;
+};
+
 char g_uiError[1536];
 char g_uiWarning[512];
 GfxDevice* g_uiDevice = nullptr;
+FaceFile g_regularFace{};
+FaceFile g_boldFace{};
 TTF_Font* g_regular = nullptr;
 TTF_Font* g_bold = nullptr;
+int32_t g_fontPixels = 0;  // the size the fonts are open at
+// The placement of the picture being drawn; every position below is in
+// picture pixels and goes through it.
+PicturePlacement g_placement = PlacePictureAt(1);
 SDL_Texture* g_icon = nullptr;
 bool g_ttfStarted = false;
 Label g_labels[MaxLabels];
@@ -64,23 +78,41 @@ void SetColour(SDL_Renderer* renderer, Colour colour)
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
 }
 
+// The menu font's size at the picture's scale.
+int32_t ScaledFontPixels()
+{
+    const int32_t pixels = static_cast<int32_t>(FontPixels * PictureScale(g_placement) + 0.5);
+    return pixels > 0 ? pixels : 1;
+}
+
+SDL_Rect ToWindow(const GfxRect& rect)
+{
+    const GfxRect w = WindowRect(g_placement, rect);
+    return SDL_Rect{w.left, w.top, w.right - w.left, w.bottom - w.top};
+}
+
 void Fill(SDL_Renderer* renderer, const GfxRect& rect, Colour colour)
 {
     SetColour(renderer, colour);
-    const SDL_Rect area{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    const SDL_Rect area = ToWindow(rect);
     SDL_RenderFillRect(renderer, &area);
 }
 
+// Lines and points are a picture pixel thick, whatever the scale.
 void HLine(SDL_Renderer* renderer, int32_t x0, int32_t x1, int32_t y, Colour colour)
 {
-    SetColour(renderer, colour);
-    SDL_RenderDrawLine(renderer, x0, y, x1, y);
+    Fill(renderer, GfxRect{x0, y, x1 + 1, y + 1}, colour);
 }
 
 void VLine(SDL_Renderer* renderer, int32_t x, int32_t y0, int32_t y1, Colour colour)
 {
-    SetColour(renderer, colour);
-    SDL_RenderDrawLine(renderer, x, y0, x, y1);
+    Fill(renderer, GfxRect{x, y0, x + 1, y1 + 1}, colour);
+}
+
+void Point(SDL_Renderer* renderer, int32_t x, int32_t y)
+{
+    const SDL_Rect area = ToWindow(GfxRect{x, y, x + 1, y + 1});
+    SDL_RenderFillRect(renderer, &area);
 }
 
 // A one-pixel edge: topLeft along the top and left, bottomRight along the
@@ -161,38 +193,57 @@ const Label* FindLabel(const char* text, TTF_Font* font)
     return &label;
 }
 
-// Draws a label with its top-left at (x, y).
+// The window pixels of a picture pixel's width, at least one.
+int32_t PixelSize()
+{
+    const int32_t size = WindowX(g_placement, 1) - WindowX(g_placement, 0);
+    return size > 0 ? size : 1;
+}
+
+// Draws a label with its top-left at the window pixel (x, y), shifted by
+// shift picture pixels (a pushed button's label moves down and right).
 void DrawLabel(SDL_Renderer* renderer, const char* text, TTF_Font* font, int32_t x, int32_t y,
-               Colour colour)
+               int32_t shift, Colour colour)
 {
     const Label* label = FindLabel(text, font);
     if (label == nullptr) {
         return;
     }
+    x += shift * PixelSize();
+    y += shift * PixelSize();
     SDL_SetTextureColorMod(label->texture, colour.r, colour.g, colour.b);
     const SDL_Rect dest{x, y, label->width, label->height};
     SDL_RenderCopy(renderer, label->texture, nullptr, &dest);
     if (label->underlineWidth > 0) {
-        const int32_t lineY = y + TTF_FontAscent(font) + 1;
-        HLine(renderer, x + label->underlineX, x + label->underlineX + label->underlineWidth - 1,
-              lineY, colour);
+        const SDL_Rect line{x + label->underlineX, y + TTF_FontAscent(font) + PixelSize(),
+                            label->underlineWidth, PixelSize()};
+        SetColour(renderer, colour);
+        SDL_RenderFillRect(renderer, &line);
     }
 }
 
-int32_t LabelWidth(const char* text, TTF_Font* font)
+// Where a label goes to lie centred in a picture rectangle, in window pixels.
+int32_t CentredLeft(const GfxRect& rect, const char* text, TTF_Font* font)
 {
     const Label* label = FindLabel(text, font);
-    return label == nullptr ? 0 : label->width;
+    const SDL_Rect area = ToWindow(rect);
+    return area.x + (area.w - (label == nullptr ? 0 : label->width)) / 2;
 }
 
 int32_t CentredTop(const GfxRect& rect, TTF_Font* font)
 {
-    return rect.top + (rect.bottom - rect.top - TTF_FontHeight(font)) / 2;
+    const SDL_Rect area = ToWindow(rect);
+    return area.y + (area.h - TTF_FontHeight(font)) / 2;
+}
+
+int32_t WindowLeft(int32_t pictureX)
+{
+    return WindowX(g_placement, pictureX);
 }
 
 void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
 {
-    Fill(renderer, GfxRect{0, 0, 640, 20}, Face);
+    Fill(renderer, MenuBarRect, Face);
     for (int32_t i = 0; i < view.titleCount; ++i) {
         const UiEntry& title = view.titles[i];
         const bool hot = i == view.hotTitle;
@@ -204,11 +255,8 @@ void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
                 Edge(renderer, title.rect, Highlight, Shadow);
             }
         }
-        const int32_t width = LabelWidth(title.label, g_regular);
-        const int32_t x = title.rect.left + (title.rect.right - title.rect.left - width) / 2;
-        const int32_t shift = sunken ? 1 : 0;
-        DrawLabel(renderer, title.label, g_regular, x + shift, CentredTop(title.rect, g_regular) + shift,
-                  Text);
+        DrawLabel(renderer, title.label, g_regular, CentredLeft(title.rect, title.label, g_regular),
+                  CentredTop(title.rect, g_regular), sunken ? 1 : 0, Text);
     }
     if (!view.dropped) {
         return;
@@ -221,22 +269,25 @@ void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
         if (hot) {
             Fill(renderer, item.rect, Selection);
         }
-        DrawLabel(renderer, item.label, g_regular, item.rect.left + 17, CentredTop(item.rect, g_regular),
-                  hot ? Highlight : Text);
+        DrawLabel(renderer, item.label, g_regular, WindowLeft(item.rect.left + MenuItemTextIndent),
+                  CentredTop(item.rect, g_regular), 0, hot ? Highlight : Text);
     }
 }
 
 void DrawCaption(SDL_Renderer* renderer, const GfxRect& caption)
 {
-    // The caption runs from dark to light blue, left to right.
-    const int32_t width = caption.right - caption.left;
-    for (int32_t x = 0; x < width; ++x) {
-        const int32_t span = width > 1 ? width - 1 : 1;
+    // The caption runs from dark to light blue, left to right, one colour
+    // per window column.
+    const SDL_Rect area = ToWindow(caption);
+    const int32_t span = area.w > 1 ? area.w - 1 : 1;
+    for (int32_t x = 0; x < area.w; ++x) {
         const Colour colour{
             static_cast<Uint8>(CaptionStart.r + (CaptionEnd.r - CaptionStart.r) * x / span),
             static_cast<Uint8>(CaptionStart.g + (CaptionEnd.g - CaptionStart.g) * x / span),
             static_cast<Uint8>(CaptionStart.b + (CaptionEnd.b - CaptionStart.b) * x / span)};
-        VLine(renderer, caption.left + x, caption.top, caption.bottom - 1, colour);
+        SetColour(renderer, colour);
+        const SDL_Rect column{area.x + x, area.y, 1, area.h};
+        SDL_RenderFillRect(renderer, &column);
     }
 }
 
@@ -256,10 +307,10 @@ void DrawCloseBox(SDL_Renderer* renderer, const GfxRect& box, bool pressed)
     const int32_t size = 6;
     SetColour(renderer, Text);
     for (int32_t i = 0; i <= size; ++i) {
-        SDL_RenderDrawPoint(renderer, left + i, top + i);
-        SDL_RenderDrawPoint(renderer, left + i + 1, top + i);
-        SDL_RenderDrawPoint(renderer, left + size - i, top + i);
-        SDL_RenderDrawPoint(renderer, left + size - i + 1, top + i);
+        Point(renderer, left + i, top + i);
+        Point(renderer, left + i + 1, top + i);
+        Point(renderer, left + size - i, top + i);
+        Point(renderer, left + size - i + 1, top + i);
     }
 }
 
@@ -268,12 +319,12 @@ void FocusRect(SDL_Renderer* renderer, const GfxRect& rect)
 {
     SetColour(renderer, Text);
     for (int32_t x = rect.left; x < rect.right; x += 2) {
-        SDL_RenderDrawPoint(renderer, x, rect.top);
-        SDL_RenderDrawPoint(renderer, x, rect.bottom - 1);
+        Point(renderer, x, rect.top);
+        Point(renderer, x, rect.bottom - 1);
     }
     for (int32_t y = rect.top; y < rect.bottom; y += 2) {
-        SDL_RenderDrawPoint(renderer, rect.left, y);
-        SDL_RenderDrawPoint(renderer, rect.right - 1, y);
+        Point(renderer, rect.left, y);
+        Point(renderer, rect.right - 1, y);
     }
 }
 
@@ -288,10 +339,8 @@ void DrawButton(SDL_Renderer* renderer, const GfxRect& rect, const char* label, 
     } else {
         RaisedEdge(renderer, inner);
     }
-    const int32_t shift = pressed ? 1 : 0;
-    const int32_t width = LabelWidth(label, g_regular);
-    DrawLabel(renderer, label, g_regular, rect.left + (rect.right - rect.left - width) / 2 + shift,
-              CentredTop(rect, g_regular) + shift, Text);
+    DrawLabel(renderer, label, g_regular, CentredLeft(rect, label, g_regular), CentredTop(rect, g_regular),
+              pressed ? 1 : 0, Text);
     FocusRect(renderer, Shrink(rect, 4));
 }
 
@@ -300,26 +349,33 @@ void DrawAbout(SDL_Renderer* renderer, const UiAboutView& view)
     Fill(renderer, view.frame, Face);
     RaisedEdge(renderer, view.frame);
     DrawCaption(renderer, view.caption);
-    DrawLabel(renderer, view.title, g_bold, view.caption.left + 4, CentredTop(view.caption, g_bold),
+    DrawLabel(renderer, view.title, g_bold, WindowLeft(view.caption.left + 4), CentredTop(view.caption, g_bold), 0,
               Highlight);
     DrawCloseBox(renderer, view.closeBox, view.closePressed);
     if (g_icon != nullptr) {
-        const SDL_Rect dest{view.icon.left, view.icon.top, view.icon.right - view.icon.left,
-                            view.icon.bottom - view.icon.top};
+        const SDL_Rect dest = ToWindow(view.icon);
         SDL_RenderCopy(renderer, g_icon, nullptr, &dest);
     }
     for (int32_t i = 0; i < 2; ++i) {
         const GfxRect& line = view.textLines[i];
-        const SDL_Rect clip{line.left, line.top, line.right - line.left, line.bottom - line.top};
+        const SDL_Rect clip = ToWindow(line);
         SDL_RenderSetClipRect(renderer, &clip);
-        DrawLabel(renderer, view.lines[i], g_regular, line.left, CentredTop(line, g_regular), Text);
+        DrawLabel(renderer, view.lines[i], g_regular, WindowLeft(line.left), CentredTop(line, g_regular), 0, Text);
         SDL_RenderSetClipRect(renderer, nullptr);
     }
     DrawButton(renderer, view.okButton, view.okLabel, view.okPressed);
 }
 
-void DrawOverlay(SDL_Renderer* renderer, void*)
+bool OpenFontsAt(int32_t pixels);
+
+void DrawOverlay(SDL_Renderer* renderer, const PicturePlacement& placement, void*)
 {
+    g_placement = placement;
+    // Text is rasterised at the picture's size, not scaled as a bitmap.
+    const int32_t pixels = ScaledFontPixels();
+    if (pixels != g_fontPixels && !OpenFontsAt(pixels)) {
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     DrawMenuBar(renderer, g_menuView);
     if (g_aboutView.open) {
@@ -330,13 +386,11 @@ void DrawOverlay(SDL_Renderer* renderer, void*)
 // The menus' and the About box's font at a weight: a sans-serif face with
 // Hangul for the About text, or else one for Latin text alone, which the
 // menus need, and the warning that the About text's Hangul will not show.
-TTF_Font* OpenFont(int32_t weight)
+bool FindFont(int32_t weight, FaceFile& face)
 {
-    char path[1024];
-    int index = 0;
     bool hasHangul = false;
     FcPattern* match = MatchSansFace(weight, hasHangul);
-    const bool found = match != nullptr && FaceFilePath(match, path, sizeof path, &index);
+    const bool found = match != nullptr && FaceFilePath(match, face.path, sizeof face.path, &face.index);
     if (found && !hasHangul) {
         std::snprintf(g_uiWarning, sizeof g_uiWarning,
                       "no font with Hangul such as NanumGothic is installed (Debian: fonts-nanum); "
@@ -348,14 +402,53 @@ TTF_Font* OpenFont(int32_t weight)
         std::snprintf(g_uiError, sizeof g_uiError,
                       "cannot find any scalable sans-serif font for the menus through fontconfig "
                       "(Debian: fonts-dejavu-core)");
+    }
+    return found;
+}
+
+TTF_Font* OpenFont(const FaceFile& face, int32_t pixels)
+{
+    TTF_Font* font = TTF_OpenFontIndex(face.path, pixels, face.index);
+    if (font == nullptr) {
+        std::snprintf(g_uiError, sizeof g_uiError, "cannot open the menu font '%s': %s", face.path,
+                      TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFontIndex(path, FontPixels, index);
-    if (font == nullptr) {
-        std::snprintf(g_uiError, sizeof g_uiError, "cannot open the menu font '%s': %s", path,
-                      TTF_GetError());
-    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     return font;
+}
+
+void ForgetLabels()
+{
+    for (int32_t i = 0; i < g_labelCount; ++i) {
+        SDL_DestroyTexture(g_labels[i].texture);
+    }
+    g_labelCount = 0;
+}
+
+void CloseFonts()
+{
+    ForgetLabels();
+    if (g_bold != nullptr) TTF_CloseFont(g_bold);
+    if (g_regular != nullptr) TTF_CloseFont(g_regular);
+    g_bold = nullptr;
+    g_regular = nullptr;
+    g_fontPixels = 0;
+}
+
+// Opens both fonts at a size; the labels are rendered anew as they are
+// drawn.
+bool OpenFontsAt(int32_t pixels)
+{
+    CloseFonts();
+    g_regular = OpenFont(g_regularFace, pixels);
+    g_bold = g_regular != nullptr ? OpenFont(g_boldFace, pixels) : nullptr;
+    if (g_bold == nullptr) {
+        CloseFonts();
+        return false;
+    }
+    g_fontPixels = pixels;
+    return true;
 }
 
 }  // namespace
@@ -373,16 +466,11 @@ bool UiStart(GfxDevice* device)
     }
     g_ttfStarted = true;
     g_uiWarning[0] = '\0';
-    g_regular = OpenFont(400);
-    if (g_regular != nullptr) {
-        g_bold = OpenFont(700);
-    }
-    if (g_bold == nullptr) {
+    g_placement = PlacePictureAt(1);
+    if (!FindFont(400, g_regularFace) || !FindFont(700, g_boldFace) || !OpenFontsAt(ScaledFontPixels())) {
         UiStop();
         return false;
     }
-    TTF_SetFontHinting(g_regular, TTF_HINTING_LIGHT);
-    TTF_SetFontHinting(g_bold, TTF_HINTING_LIGHT);
     // The About box's icon, beside the tile sheet; without it the box
     // shows none.
     SDL_Surface* icon = IMG_Load(DataFile("icon32.png").c_str());
@@ -402,21 +490,10 @@ void UiStop()
     if (g_uiDevice != nullptr) {
         GfxSetOverlay(g_uiDevice, nullptr, nullptr);
     }
-    for (int32_t i = 0; i < g_labelCount; ++i) {
-        SDL_DestroyTexture(g_labels[i].texture);
-    }
-    g_labelCount = 0;
+    CloseFonts();
     if (g_icon != nullptr) {
         SDL_DestroyTexture(g_icon);
         g_icon = nullptr;
-    }
-    if (g_bold != nullptr) {
-        TTF_CloseFont(g_bold);
-        g_bold = nullptr;
-    }
-    if (g_regular != nullptr) {
-        TTF_CloseFont(g_regular);
-        g_regular = nullptr;
     }
     if (g_ttfStarted) {
         TTF_Quit();

@@ -113,9 +113,33 @@ struct WindowEvent {
     bool repeat;
 };
 
-// Opens the video system and the game window, shown. Null on failure, with
-// WindowLastError() saying why in one line.
-GfxWindow* OpenGameWindow();
+// The window's size inside, and whether it fills its display. The size is
+// the one the window has, or had before it went fullscreen.
+struct WindowShape {
+    int32_t width;
+    int32_t height;
+    bool fullscreen;
+};
+
+// The smallest window: the picture at its own size.
+constexpr int32_t MinWindowWidth = WindowWidth;
+constexpr int32_t MinWindowHeight = WindowHeight;
+
+// The size a first start opens at on a display whose usable area is that
+// large: the picture at the largest whole scale of at least 2 that fits in
+// three quarters of the area's width and height, else at its own size.
+WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight);
+
+// Opens the video system and the game window, shown, resizable down to the
+// picture's own size, with the shape asked for (null: FirstWindowShape of
+// the display). Null on failure, with WindowLastError() saying why in one
+// line.
+GfxWindow* OpenGameWindow(const WindowShape* shape);
+// The window's shape now; the start's shape when it is not open.
+WindowShape GameWindowShape();
+// Into or out of fullscreen on the window's display (the desktop's own
+// mode, no mode change); out of it, the window takes the size it had.
+void ToggleFullscreen();
 void CloseGameWindow(GfxWindow* window);
 const char* WindowLastError();
 

@@ -75,6 +75,15 @@ PicturePlacement PlacePicture(int32_t windowWidth, int32_t windowHeight)
     return p;
 }
 
+WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight)
+{
+    int32_t scale = 1;
+    for (int32_t s = 2; 4 * WindowWidth * s <= 3 * usableWidth && 4 * WindowHeight * s <= 3 * usableHeight; ++s) {
+        scale = s;
+    }
+    return WindowShape{WindowWidth * scale, WindowHeight * scale, false};
+}
+
 PicturePlacement PlacePictureAt(int32_t scale)
 {
     return PicturePlacement{0, 0, WindowWidth * scale, WindowHeight * scale, scale, 1};

@@ -105,6 +105,18 @@ bool LeavingMotion()
            next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE;
 }
 
+// A window pixel as the picture pixel it shows; the window's margins lie
+// outside the picture.
+void ToPicture(int32_t x, int32_t y, WindowEvent& event)
+{
+    int width = WindowWidth;
+    int height = WindowHeight;
+    if (g_window.sdlWindow != nullptr) SDL_GetWindowSize(g_window.sdlWindow, &width, &height);
+    const PicturePlacement placement = PlacePicture(width, height);
+    event.x = PictureX(placement, x);
+    event.y = PictureY(placement, y);
+}
+
 WindowEvent Translate(const SDL_Event& sdl)
 {
     WindowEvent event{WindowEventKind::None, 0, 0, KeyUnknown, 0, false};
@@ -117,6 +129,7 @@ WindowEvent Translate(const SDL_Event& sdl)
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
             event.kind = WindowEventKind::Expose;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -140,16 +153,14 @@ WindowEvent Translate(const SDL_Event& sdl)
             break;
         }
         event.kind = WindowEventKind::PointerMove;
-        event.x = sdl.motion.x;
-        event.y = sdl.motion.y;
+        ToPicture(sdl.motion.x, sdl.motion.y, event);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (sdl.button.button == SDL_BUTTON_LEFT) {
             event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::ButtonDown
                                                          : WindowEventKind::ButtonUp;
-            event.x = sdl.button.x;
-            event.y = sdl.button.y;
+            ToPicture(sdl.button.x, sdl.button.y, event);
         }
         break;
     case SDL_KEYDOWN:
@@ -167,7 +178,15 @@ WindowEvent Translate(const SDL_Event& sdl)
 
 }  // namespace
 
-GfxWindow* OpenGameWindow()
+namespace {
+
+// The size the window had before it went fullscreen.
+int32_t g_windowedWidth = WindowWidth;
+int32_t g_windowedHeight = WindowHeight;
+
+}  // namespace
+
+GfxWindow* OpenGameWindow(const WindowShape* wanted)
 {
     // No pointer capture: a release outside the window is never seen, and
     // the game takes no text input.
@@ -200,13 +219,25 @@ GfxWindow* OpenGameWindow()
         SetDisplayError("no window system to show the window on");
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow("Tolvane~ 평화의 세계", 0, 0, WindowWidth, WindowHeight,
-                                          SDL_WINDOW_SHOWN);
+    WindowShape shape = wanted != nullptr ? *wanted : WindowShape{WindowWidth, WindowHeight, false};
+    SDL_Rect usable{0, 0, WindowWidth, WindowHeight};
+    if (wanted == nullptr && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        shape = FirstWindowShape(usable.w, usable.h);
+    }
+    if (shape.width < MinWindowWidth) shape.width = MinWindowWidth;
+    if (shape.height < MinWindowHeight) shape.height = MinWindowHeight;
+    g_windowedWidth = shape.width;
+    g_windowedHeight = shape.height;
+    SDL_Window* window = SDL_CreateWindow("Tolvane~ 평화의 세계", 0, 0, shape.width, shape.height,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                                              (shape.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window == nullptr) {
         SetWindowError("cannot create the window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window, MinWindowWidth, MinWindowHeight);
+    HintAspect(window, WindowWidth, WindowHeight);
     SDL_StopTextInput();
     SetIcon(window);
     g_window.sdlWindow = window;
@@ -230,6 +261,39 @@ void CloseGameWindow(GfxWindow* window)
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();
     }
+}
+
+WindowShape GameWindowShape()
+{
+    WindowShape shape{g_windowedWidth, g_windowedHeight, false};
+    SDL_Window* window = g_window.sdlWindow;
+    if (window == nullptr) return shape;
+    shape.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!shape.fullscreen) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        shape.width = width;
+        shape.height = height;
+    }
+    return shape;
+}
+
+void ToggleFullscreen()
+{
+    SDL_Window* window = g_window.sdlWindow;
+    if (window == nullptr) return;
+    const WindowShape shape = GameWindowShape();
+    if (!shape.fullscreen) {
+        g_windowedWidth = shape.width;
+        g_windowedHeight = shape.height;
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    // Window managers restore the size themselves, or not; either way the
+    // window ends as it was.
+    SDL_SetWindowSize(window, g_windowedWidth, g_windowedHeight);
 }
 
 const char* WindowLastError()

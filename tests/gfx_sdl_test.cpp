@@ -336,7 +336,8 @@ TEST_F(Offscreen, PresentOfAnUnchangedFrameIsSkipped)
 {
     int32_t overlays = 0;
     GfxSetOverlay(
-        g_device, [](SDL_Renderer*, void* user) { ++*static_cast<int32_t*>(user); }, &overlays);
+        g_device, [](SDL_Renderer*, const PicturePlacement&, void* user) { ++*static_cast<int32_t*>(user); },
+        &overlays);
     const auto cell = [] { DrawCell(g_tileSheet, 32, 48, 1.0f, 0, 0, 64, 64); };
     const auto text = [](const char* line) {
         return [line] { GfxDrawText(g_font, g_sprite, line, GfxRect{0, 0, 640, 480}, 0xFF00FF00u); };
