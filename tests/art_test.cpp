@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 
 constexpr int kTile = 64;
 const char* const kIcons[] = {"icon16.png", "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png"};
-const char* const kOutputs[] = {"tile.pdn", "icon16.png", "icon32.png", "icon48.png",
-                                "icon64.png", "icon128.png", "icon256.png"};
+const char* const kOutputs[] = {"tile.pdn", "tile@2x.pdn", "tile@3x.pdn", "tile@4x.pdn", "icon16.png",
+                                "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png"};
 
 struct Decoded {
     int width = 0;
@@ -149,6 +150,49 @@ TEST_F(ArtOutput, EdgeMiddlesAreOpaqueExactlyOnOpenSides) {
                 }
             }
         }
+    }
+}
+
+// The larger sheets are the same art drawn at their own resolution: averaged back down
+// to the 1x sheet's texels they match it, yet they are not its texels repeated.
+TEST_F(ArtOutput, LargerSheetsAreTheSameArtAtTheirOwnResolution) {
+    for (int factor = 2; factor <= 4; ++factor) {
+        const std::string name = "tile@" + std::to_string(factor) + "x.pdn";
+        SCOPED_TRACE(name);
+        const Decoded large = DecodePng(first[name]);
+        ASSERT_EQ(large.width, 640 * factor);
+        ASSERT_EQ(large.height, 480 * factor);
+        long worstAlpha = 0;
+        double colourError = 0;
+        long opaque = 0;
+        long detailed = 0;
+        for (int y = 0; y < 6 * kTile; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                long sum[4] = {0, 0, 0, 0};
+                bool uniform = true;
+                const std::uint8_t* corner = large.At(x * factor, y * factor);
+                for (int dy = 0; dy < factor; ++dy) {
+                    for (int dx = 0; dx < factor; ++dx) {
+                        const std::uint8_t* t = large.At(x * factor + dx, y * factor + dy);
+                        for (int i = 0; i < 3; ++i) sum[i] += t[i] * t[3];
+                        sum[3] += t[3];
+                        uniform = uniform && std::equal(t, t + 4, corner);
+                    }
+                }
+                const std::uint8_t* small = sheet.At(x, y);
+                const long alpha = sum[3] / (factor * factor);
+                worstAlpha = std::max(worstAlpha, std::labs(alpha - small[3]));
+                if (small[3] == 255 && sum[3] == 255L * factor * factor) {
+                    ++opaque;
+                    for (int i = 0; i < 3; ++i) colourError += std::abs(sum[i] / (255.0 * factor * factor) - small[i]);
+                    if (!uniform) ++detailed;
+                }
+            }
+        }
+        ASSERT_GT(opaque, 0);
+        EXPECT_LE(worstAlpha, 48) << "an edge lies elsewhere than in the 1x sheet";
+        EXPECT_LT(colourError / (3.0 * opaque), 2.0) << "the colours differ from the 1x sheet";
+        EXPECT_GT(detailed, opaque / 4) << "mostly blocks of one colour: a stretched 1x sheet";
     }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the art tool and regenerates the tile sheet and icons in resources/.
+# Builds the art tool and regenerates the tile sheets and icons in resources/.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,4 +8,4 @@ build="${TOLVANE_ART_BUILD:-${TMPDIR:-/tmp}/tolvane-art-build}"
 cmake -S "$repo/tools/art" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target tolvane-art -j"$(nproc)"
 "$build/tolvane-art" "$repo/resources"
-echo "wrote $repo/resources/tile.pdn and icons"
+echo "wrote $repo/resources/tile.pdn, the larger sheets beside it and the icons"

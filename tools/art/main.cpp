@@ -1,8 +1,11 @@
-// tolvane-art: draws the tile sheet and the icons (16 to 256 pixels, each drawn at its
-// own size) and writes them as PNG files into the folder given on the command line.
+// tolvane-art: draws the tile sheets (1 to 4 times the game's size) and the icons (16 to
+// 256 pixels, each drawn at its own size) and writes them as PNG files into the folder
+// given on the command line.
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "png_write.h"
 #include "tile_art.h"
@@ -24,16 +27,16 @@ int main(int argc, char** argv) {
         std::string name;
         Image image;
     };
-    // The sheet keeps the .pdn name the game loads, though its content is a PNG.
-    const Output outputs[] = {
-        {"tile.pdn", DrawSheet()},
-        {"icon16.png", DrawIcon(16)},
-        {"icon32.png", DrawIcon(32)},
-        {"icon48.png", DrawIcon(48)},
-        {"icon64.png", DrawIcon(64)},
-        {"icon128.png", DrawIcon(128)},
-        {"icon256.png", DrawIcon(256)},
-    };
+    // The sheet keeps the .pdn name the game loads, though its content is a PNG; the
+    // larger ones lie beside it as tile@2x.pdn and so on.
+    std::vector<Output> outputs;
+    outputs.push_back({"tile.pdn", DrawSheet(1)});
+    for (int factor = 2; factor <= kLargestSheetFactor; ++factor) {
+        outputs.push_back({"tile@" + std::to_string(factor) + "x.pdn", DrawSheet(factor)});
+    }
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        outputs.push_back({"icon" + std::to_string(size) + ".png", DrawIcon(size)});
+    }
     for (const Output& output : outputs) {
         const std::string path = (outDir / output.name).string();
         if (!WriteFile(path, EncodePng(output.image))) {

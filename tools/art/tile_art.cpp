@@ -4,7 +4,9 @@
 #include "tile_art.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -238,36 +240,55 @@ void Finish(const std::vector<Paint>& paint, Image& image, int x0, int y0, int w
     }
 }
 
-void DrawTile(Image& sheet, int code, Look look) {
-    const int cellX = (code % kSheetColumns) * kTileSize;
-    const int cellY = (code / kSheetColumns + static_cast<int>(look)) * kTileSize;
-    std::vector<Paint> paint(static_cast<std::size_t>(kTileSize) * kTileSize);
+// Draws one tile at `factor` texels per cell pixel: the shapes are the same, sampled
+// finer, so a larger sheet is the same art at its own resolution, not a stretched copy.
+void DrawTile(Image& sheet, int code, Look look, int factor) {
+    const int size = kTileSize * factor;
+    const int cellX = (code % kSheetColumns) * size;
+    const int cellY = (code / kSheetColumns + static_cast<int>(look)) * size;
+    std::vector<Paint> paint(static_cast<std::size_t>(size) * size);
     const double step = 1.0 / kSamples;
-    for (int y = 0; y < kTileSize; ++y) {
-        for (int x = 0; x < kTileSize; ++x) {
+    const double perTexel = factor;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             Paint sum;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    Paint p = ShadeTile(x + (sx + 0.5) * step, y + (sy + 0.5) * step, code, look, step);
+                    Paint p = ShadeTile((x + (sx + 0.5) * step) / perTexel, (y + (sy + 0.5) * step) / perTexel,
+                                        code, look, step / perTexel);
                     sum.r += p.r; sum.g += p.g; sum.b += p.b; sum.a += p.a;
                 }
             }
             const double n = kSamples * kSamples;
-            paint[static_cast<std::size_t>(y) * kTileSize + x] = {sum.r / n, sum.g / n, sum.b / n, sum.a / n};
+            paint[static_cast<std::size_t>(y) * size + x] = {sum.r / n, sum.g / n, sum.b / n, sum.a / n};
         }
     }
-    Finish(paint, sheet, cellX, cellY, kTileSize, kTileSize);
+    Finish(paint, sheet, cellX, cellY, size, size);
 }
 
 } // namespace
 
-Image DrawSheet() {
-    Image sheet(kSheetWidth, kSheetHeight); // all texels start as (0,0,0,0): unused cells stay so
-    for (Look look : {Look::Rest, Look::Marked, Look::Hover})
-        for (int code = 0; code < kTileCodes; ++code) DrawTile(sheet, code, look);
+Image DrawSheet(int factor) {
+    // All texels start as (0,0,0,0): unused cells stay so.
+    Image sheet(kSheetWidth * factor, kSheetHeight * factor);
+    // Tiles touch disjoint texels, so they are drawn side by side on every core; the
+    // bytes do not depend on the order.
+    const Look looks[] = {Look::Rest, Look::Marked, Look::Hover};
+    const int jobs = 3 * kTileCodes;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int job = next++; job < jobs; job = next++) {
+            DrawTile(sheet, job % kTileCodes, looks[job / kTileCodes], factor);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < std::min<unsigned>(cores, jobs); ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
     // Rows below the last band belong to no look; keep them opaque black.
-    for (int y = 6 * kTileSize; y < kSheetHeight; ++y) {
-        for (int x = 0; x < kSheetWidth; ++x) {
+    for (int y = 6 * kTileSize * factor; y < sheet.height; ++y) {
+        for (int x = 0; x < sheet.width; ++x) {
             std::uint8_t* texel = sheet.At(x, y);
             texel[0] = texel[1] = texel[2] = 0;
             texel[3] = 255;

@@ -15,5 +15,9 @@ enum class Look { Rest = 0, Marked = 2, Hover = 4 };
 // Opening mask of a tile code: 8 up, 4 down, 2 left, 1 right.
 constexpr int OpeningMask(int code) { return code + 1; }
 
-Image DrawSheet();
+// The sheets the game draws from: the 1x sheet, and larger ones for larger pictures.
+constexpr int kLargestSheetFactor = 4;
+
+// The sheet at `factor` times its 640 by 480 texels.
+Image DrawSheet(int factor);
 Image DrawIcon(int size);
