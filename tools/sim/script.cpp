@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/loop.h"
 #include "board/board.h"
@@ -96,7 +97,30 @@ void Dump(std::FILE* out)
     std::fputs("}\n", out);
 }
 
+int OutputLost(std::FILE* err, int error)
+{
+    std::fprintf(err, "tolvane-sim: cannot write the output: %s\n", std::strerror(error));
+    return 1;
+}
+
 }  // namespace
+
+std::string QuoteInput(const std::string& text)
+{
+    std::string quoted;
+    for (size_t i = 0; i < text.size() && i < QuotedLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            quoted += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            quoted += escaped;
+        }
+    }
+    if (text.size() > QuotedLength) quoted += "...";
+    return quoted;
+}
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error)
 {
@@ -138,14 +162,14 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
         } else if (name == "click") {
             if (args != 1) return fail("click takes one cell index: click CELL");
             if (!ParseNumber(words[1], 0, BoardCells - 1, command.a)) {
-                return fail("cell '" + words[1] + "' is not a cell index from 0 to 53");
+                return fail("cell '" + QuoteInput(words[1]) + "' is not a cell index from 0 to 53");
             }
             command.op = ScriptOp::Click;
         } else if (name == "tick") {
             if (args > 1) return fail("tick takes at most one count: tick [N]");
             command.a = 1;
             if (args == 1 && !ParseNumber(words[1], 0, MaxTickCount, command.a)) {
-                return fail("tick count '" + words[1] + "' is not a whole number from 0 to " +
+                return fail("tick count '" + QuoteInput(words[1]) + "' is not a whole number from 0 to " +
                             std::to_string(MaxTickCount));
             }
             command.op = ScriptOp::Tick;
@@ -154,7 +178,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
             command.op = ScriptOp::Frame;
             command.path = words[1];
         } else {
-            return fail("unknown command '" + name + "'");
+            return fail("unknown command '" + QuoteInput(name) + "'");
         }
         commands.push_back(command);
     }
@@ -193,17 +217,18 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
         }
         case ScriptOp::Dump:
             Dump(out);
+            if (std::ferror(out)) return OutputLost(err, errno);
             break;
         case ScriptOp::Frame:
             if (!GfxWriteFrame(g_device, command.path.c_str())) {
                 std::fprintf(err, "tolvane-sim: line %d: cannot write frame '%s': %s\n", command.line,
-                             command.path.c_str(), GfxLastError());
+                             QuoteInput(command.path).c_str(), GfxLastError());
                 return 2;
             }
             break;
         }
     }
-    std::fflush(out);
+    if (std::fflush(out) != 0 || std::ferror(out)) return OutputLost(err, errno);
     return 0;
 }
 

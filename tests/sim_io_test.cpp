@@ -1,0 +1,289 @@
+// tolvane-sim's files and streams when they fail: a frame that cannot be
+// written leaves whatever stood at its path alone, lost output is an error,
+// and a script that is no file is refused like any unreadable one. Each run
+// is the real binary in a child process, in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct SimRun {
+    int status;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+struct SimOptions {
+    const char* stdoutPath = nullptr;  // standard output goes there instead of being kept
+    rlim_t fileSizeLimit = 0;          // the largest file the sim may write, 0 for no limit
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs the sim in folder with the given arguments.
+SimRun RunSimIn(const std::string& folder, const std::vector<std::string>& args,
+                const SimOptions& options = {})
+{
+    const std::string outPath = folder + "/../sim-stdout.txt";
+    const std::string errPath = folder + "/../sim-stderr.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(120);
+        const int out = open(options.stdoutPath != nullptr ? options.stdoutPath : outPath.c_str(),
+                             options.stdoutPath != nullptr ? O_WRONLY : O_WRONLY | O_CREAT | O_TRUNC,
+                             0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(121);
+        if (options.fileSizeLimit != 0) {
+            // A write past the limit fails with EFBIG instead of ending
+            // the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
+        }
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(TOLVANE_SIM));
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(TOLVANE_SIM, argv.data());
+        _exit(123);
+    }
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    SimRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), "", ReadAll(errPath)};
+    if (options.stdoutPath == nullptr) run.out = ReadAll(outPath);
+    return run;
+}
+
+// A fresh folder for one test, inside a parent that also takes the sim's
+// captured streams; removed with everything in it afterwards.
+class SimFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tolvane-sim-io-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        parent_ = pattern;
+        dir_ = parent_ + "/work";
+        ASSERT_EQ(mkdir(dir_.c_str(), 0755), 0);
+        // The real /dev/full is never handed to the sim as a path: only
+        // links to it and copies of it made here.
+        ASSERT_TRUE(IsCharDevice("/dev/full"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(IsCharDevice("/dev/full"));
+        std::string command = "rm -rf '" + parent_ + "'";
+        if (!parent_.empty()) {
+            EXPECT_EQ(std::system(command.c_str()), 0);
+        }
+    }
+
+    static bool IsCharDevice(const std::string& path)
+    {
+        struct stat info{};
+        return lstat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // The names in the folder, sorted.
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        const std::string command = "ls -A '" + dir_ + "'";
+        FILE* list = popen(command.c_str(), "r");
+        char line[4096];
+        while (std::fgets(line, sizeof line, list) != nullptr) {
+            names.emplace_back(line, std::strcspn(line, "\n"));
+        }
+        pclose(list);
+        return names;
+    }
+
+    std::string parent_;
+    std::string dir_;
+};
+
+bool IsPngFile(const std::string& path)
+{
+    return ReadAll(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+}
+
+int32_t LineCount(const std::string& text)
+{
+    int32_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(SimFolder, FailedFrameLeavesWhatStoodAtItsPath)
+{
+    ASSERT_EQ(symlink("/dev/full", (dir_ + "/full-link").c_str()), 0);
+    Write("old.png", "the picture before");
+    ASSERT_EQ(mkdir((dir_ + "/folder").c_str(), 0755), 0);
+    Write("folder/inside", "kept");
+    // A device node of our own, where we may make one: the same device as
+    // /dev/full, so that losing it costs nothing.
+    const bool ownDevice = mknod((dir_ + "/full-copy").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    if (!ownDevice) std::printf("not root: no device node of our own to write a frame to\n");
+
+    struct Case {
+        const char* target;
+        rlim_t fileSizeLimit;
+        const char* reason;  // in the one line on stderr
+    } cases[] = {
+        {"full-link", 0, "No space left on device"},
+        {"full-copy", 0, "No space left on device"},
+        {"old.png", 4096, "File too large"},
+        {"new.png", 4096, "File too large"},
+        {"folder", 0, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        if (!ownDevice && std::strcmp(c.target, "full-copy") == 0) continue;
+        Write("script.txt", std::string("tick\nframe ") + c.target + "\n");
+        SimOptions options;
+        options.fileSizeLimit = c.fileSizeLimit;
+        const SimRun run = RunSimIn(dir_, {"script.txt"}, options);
+        EXPECT_EQ(run.status, 2) << c.target;
+        EXPECT_EQ(run.err, std::string("tolvane-sim: line 2: cannot write frame '") + c.target +
+                               "': " + c.reason + "\n");
+    }
+    // Everything stands as it stood, and nothing else was left behind.
+    char linked[64] = {};
+    EXPECT_EQ(readlink((dir_ + "/full-link").c_str(), linked, sizeof linked - 1), 9);
+    EXPECT_STREQ(linked, "/dev/full");
+    if (ownDevice) {
+        EXPECT_TRUE(IsCharDevice(dir_ + "/full-copy"));
+    }
+    EXPECT_EQ(ReadAll(dir_ + "/old.png"), "the picture before");
+    EXPECT_EQ(ReadAll(dir_ + "/folder/inside"), "kept");
+    std::vector<std::string> expected = {"folder", "full-link", "old.png", "script.txt"};
+    if (ownDevice) expected.insert(expected.begin() + 1, "full-copy");
+    EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(SimFolder, FrameReplacesAFileWholeAndWritesThroughLinks)
+{
+    Write("old.png", "the picture before");
+    ASSERT_EQ(mkdir((dir_ + "/pictures").c_str(), 0755), 0);
+    Write("pictures/target.png", "linked picture before");
+    ASSERT_EQ(symlink("pictures/target.png", (dir_ + "/link.png").c_str()), 0);
+    Write("script.txt", "tick\nframe old.png\nframe new.png\nframe link.png\n");
+    const mode_t mask = umask(022);
+    const SimRun run = RunSimIn(dir_, {"script.txt"});
+    umask(mask);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(IsPngFile(dir_ + "/old.png"));
+    EXPECT_TRUE(IsPngFile(dir_ + "/new.png"));
+    // The link stays a link; the picture it names is replaced.
+    struct stat info{};
+    ASSERT_EQ(lstat((dir_ + "/link.png").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_TRUE(IsPngFile(dir_ + "/pictures/target.png"));
+    // A frame is an ordinary file for everyone to read, as any file written
+    // with this umask.
+    ASSERT_EQ(stat((dir_ + "/new.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"link.png", "new.png", "old.png", "pictures",
+                                                 "script.txt"}));
+}
+
+TEST_F(SimFolder, LostOutputIsOneLineAndStatusOne)
+{
+    std::string manyDumps;
+    for (int32_t i = 0; i < 200; ++i) manyDumps += "dump\n";
+    struct Case {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"one dump, lost in the final flush", "dump\n"},
+        {"many dumps, lost on the way", manyDumps},
+    };
+    for (const Case& c : cases) {
+        Write("script.txt", c.script);
+        SimOptions options;
+        options.stdoutPath = "/dev/full";  // opened for writing only
+        const SimRun run = RunSimIn(dir_, {"script.txt"}, options);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.err, "tolvane-sim: cannot write the output: No space left on device\n") << c.name;
+    }
+}
+
+TEST_F(SimFolder, ScriptThatIsNoFileIsOneLineAndStatusTwo)
+{
+    ASSERT_EQ(mkdir((dir_ + "/scripts").c_str(), 0755), 0);
+    struct Case {
+        const char* script;
+        const char* err;
+    } cases[] = {
+        {"scripts", "tolvane-sim: cannot read script 'scripts': Is a directory\n"},
+        {"missing.txt", "tolvane-sim: cannot read script 'missing.txt': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const SimRun run = RunSimIn(dir_, {c.script});
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(SimFolder, ErrorLinesQuoteInputShortAndPrintable)
+{
+    // A NUL, an escape sequence and a 10 MB word, as the binary sees them.
+    std::string script = std::string("click 1\0x\n", 10);
+    Write("nul.txt", script);
+    Write("escape.txt", "\x1b]0;owned\x07\x1b[2J\n");
+    Write("long.txt", std::string(10 * 1024 * 1024, 'w') + "\n");
+    struct Case {
+        const char* script;
+        const char* err;
+    } cases[] = {
+        {"nul.txt", "tolvane-sim: line 1: cell '1\\x00x' is not a cell index from 0 to 53\n"},
+        {"escape.txt", "tolvane-sim: line 1: unknown command '\\x1b]0;owned\\x07\\x1b[2J'\n"},
+        {"long.txt", "tolvane-sim: line 1: unknown command 'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...'\n"},
+    };
+    for (const Case& c : cases) {
+        const SimRun run = RunSimIn(dir_, {c.script});
+        EXPECT_EQ(run.status, 2) << c.script;
+        // Cut short, so that a failure does not print the whole word.
+        EXPECT_EQ(run.err.substr(0, 200), c.err);
+        EXPECT_EQ(LineCount(run.err), 1);
+    }
+    // Names from the command line and the script are quoted the same way.
+    Write("frame.txt", "tick\nframe no\x1b[1mdir/x.png\n");
+    const SimRun frame = RunSimIn(dir_, {"frame.txt"});
+    EXPECT_EQ(frame.status, 2);
+    EXPECT_EQ(frame.err,
+              "tolvane-sim: line 2: cannot write frame 'no\\x1b[1mdir/x.png': No such file or directory\n");
+    const SimRun name = RunSimIn(dir_, {"no\x1b[1m.txt"});
+    EXPECT_EQ(name.status, 2);
+    EXPECT_EQ(name.err, "tolvane-sim: cannot read script 'no\\x1b[1m.txt': No such file or directory\n");
+}
