@@ -57,6 +57,16 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         if (TakeHeldOff(event) || (event.key == KeyAlt && event.repeat)) {
             break;
         }
+        // F11 and Alt+Enter take the window into or out of fullscreen,
+        // whatever the menu bar is doing; the Alt of Alt+Enter is no lone Alt.
+        if ((event.key == KeyF11 && (event.mods & ModAlt) == 0) ||
+            (event.key == KeyReturn && event.mods == ModAlt)) {
+            g_menu.altAlone = false;
+            if (!event.repeat) {
+                ToggleFullscreen();
+            }
+            break;
+        }
         // The keyboard's close command.
         if (event.key == KeyF4 && (event.mods & ModAlt) != 0 && !MenuActive()) {
             PostQuit();

@@ -75,6 +75,7 @@ constexpr int32_t KeyTab = 9;
 constexpr int32_t KeyAlt = 0x1001;
 constexpr int32_t KeyF4 = 0x1004;
 constexpr int32_t KeyF10 = 0x100A;
+constexpr int32_t KeyF11 = 0x100B;
 constexpr int32_t KeyLeft = 0x1010;
 constexpr int32_t KeyRight = 0x1011;
 constexpr int32_t KeyUp = 0x1012;

@@ -72,6 +72,8 @@ int32_t TranslateKey(SDL_Keycode key)
         return KeyF4;
     case SDLK_F10:
         return KeyF10;
+    case SDLK_F11:
+        return KeyF11;
     case SDLK_LEFT:
         return KeyLeft;
     case SDLK_RIGHT:

@@ -27,6 +27,8 @@ int32_t g_fakeRedraws = 0;
 int32_t g_fakeInvalidates = 0;
 bool g_fakeAboutShown = false;
 bool g_fakeStarved = false;
+bool g_fakeFullscreen = false;
+int32_t g_fakeFullscreenToggles = 0;
 int32_t g_fakeFloodTaken = 0;
 
 namespace {
@@ -104,6 +106,8 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeInvalidates = 0;
     g_fakeAboutShown = false;
     g_fakeStarved = false;
+    g_fakeFullscreen = false;
+    g_fakeFullscreenToggles = 0;
     g_fakeFloodTaken = 0;
     g_flood = FloodScript{0, 0, 1, 0};
     g_quitPosted = false;
@@ -307,6 +311,12 @@ bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
 uint32_t ClockMs()
 {
     return g_nowMs;
+}
+
+void ToggleFullscreen()
+{
+    g_fakeFullscreen = !g_fakeFullscreen;
+    ++g_fakeFullscreenToggles;
 }
 
 uint64_t ClockMicros()

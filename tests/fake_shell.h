@@ -38,6 +38,9 @@ extern std::vector<int32_t> g_fakeWaitTimeouts;
 extern int32_t g_fakeRedraws;
 extern int32_t g_fakeInvalidates;
 extern bool g_fakeAboutShown;  // the About box was drawn open at some point
+// The window's fullscreen state as the shell toggled it, and how often.
+extern bool g_fakeFullscreen;
+extern int32_t g_fakeFullscreenToggles;
 // Set when a wait without timeout found no event left: the loop would hang.
 extern bool g_fakeStarved;
 // How many of the flood's events the loop has taken.

@@ -95,6 +95,50 @@ TEST(MainLoop, QuitRequests)
     }
 }
 
+TEST(MainLoop, FullscreenKeysToggleWithoutTouchingTheMenuBarOrTheGame)
+{
+    struct Case {
+        const char* name;
+        void (*script)(FakeShell&);
+        int32_t toggles;
+        bool menuOpenAfter;
+    } cases[] = {
+        {"F11", [](FakeShell& s) { s.Key(1100, KeyF11); }, 1, false},
+        {"F11 twice", [](FakeShell& s) {
+             s.Key(1100, KeyF11);
+             s.Key(1200, KeyF11);
+         }, 2, false},
+        {"a held F11 toggles once", [](FakeShell& s) {
+             s.KeyDown(1100, KeyF11);
+             s.KeyDown(1130, KeyF11, 0, true);
+             s.KeyDown(1160, KeyF11, 0, true);
+             s.KeyUp(1200, KeyF11);
+         }, 1, false},
+        {"Alt+Enter, and its Alt selects no menu", [](FakeShell& s) {
+             s.KeyDown(1100, KeyAlt, ModAlt);
+             s.Key(1150, KeyReturn, ModAlt);
+             s.KeyUp(1200, KeyAlt);
+         }, 1, false},
+        {"Enter alone is no toggle", [](FakeShell& s) { s.Key(1100, KeyReturn); }, 0, false},
+        {"Ctrl+Alt+Enter is no toggle", [](FakeShell& s) { s.Key(1100, KeyReturn, ModAlt | ModCtrl); }, 0,
+         false},
+        {"F11 with a menu open leaves it open", [](FakeShell& s) {
+             s.Key(1100, 'h', ModAlt);
+             s.Key(1200, KeyF11);
+         }, 1, true},
+    };
+    for (const Case& c : cases) {
+        FreshBoard fresh;
+        FakeShell shell(1000);
+        c.script(shell);
+        RunLoggedMainLoop();
+        EXPECT_EQ(g_fakeFullscreenToggles, c.toggles) << c.name;
+        EXPECT_EQ(MenuActive(), c.menuOpenAfter) << c.name;
+        EXPECT_EQ(fresh.board.score, 10) << c.name;
+        EXPECT_TRUE(g_fakeStarved) << c.name << ": the game must not quit";
+    }
+}
+
 TEST(MainLoop, OpenMenuStandsTheGameStillAndTheGapIsOneInterval)
 {
     FreshBoard fresh;
