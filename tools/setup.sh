@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev zlib1g-dev libpng-dev
   fontconfig fonts-dejavu-core fonts-nanum
   xvfb xdotool x11-utils imagemagick python3 openbox
+  lintian desktop-file-utils appstream dpkg-dev file man-db
   clang libclang-rt-14-dev
 )
 

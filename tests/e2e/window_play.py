@@ -228,12 +228,13 @@ def difference(a, b, row_step=1):
     return bad / looked, (width, height, bytes(diff))
 
 
-def simulate(sim, folder, name, lines):
+def simulate(sim, folder, name, lines, env=None):
     script = os.path.join(folder, name + ".txt")
     frame = os.path.join(folder, name + ".png")
     with open(script, "w") as f:
         f.write("\n".join(lines + [f"frame {frame}"]) + "\n")
-    result = subprocess.run([sim, script], cwd=folder, timeout=120, capture_output=True, text=True)
+    result = subprocess.run([sim, script], cwd=folder, env=env, timeout=120, capture_output=True,
+                            text=True)
     if result.returncode != 0:
         raise Failure(f"tolvane-sim {name} failed ({result.returncode}): {result.stderr.strip()}")
     return read_png(frame)
