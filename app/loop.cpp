@@ -1,8 +1,11 @@
 // The fixed-step clock: at most one tick per idle pass, excess time dropped.
 #include "app/loop.h"
 
+#include <cstring>
+
 #include "board/board.h"
 #include "board/update.h"
+#include "render/frame.h"
 
 double g_now = 0.0;
 double g_lastTime = 0.0;
@@ -41,10 +44,35 @@ int32_t MsUntilTick(uint32_t nowMs)
     const uint32_t elapsedMs = nowMs - static_cast<uint32_t>(g_lastTime);
     // A tick needs at most 17 ms from an empty accumulator; the sums are
     // the ones IdlePass makes, so the answer matches it to the millisecond.
-    for (uint32_t wait = 0; wait <= 17; ++wait) {
+    for (uint32_t wait = 0; wait <= TickMs; ++wait) {
         if (g_tickAccumulator + DeltaSeconds(elapsedMs + wait) >= TickSeconds) {
             return static_cast<int32_t>(wait);
         }
     }
-    return 17;
+    return static_cast<int32_t>(TickMs);
+}
+
+void RestartClock(uint32_t nowMs)
+{
+    // Woken within a tick of the last one, the schedule just goes on: a
+    // stream of events does not make the ticks come sooner.
+    if (MsUntilTick(nowMs) > 0) {
+        return;
+    }
+    g_lastTime = static_cast<double>(nowMs - TickMs);
+    g_tickAccumulator = 0.0f;
+}
+
+bool FrameAtRest()
+{
+    if (!AtRest(*g_board)) {
+        return false;
+    }
+    // The HUD is all of the frame that depends on more than the board: its
+    // frame rate comes from the interval the tick ended. A late tick, or the
+    // first one after the menu or the About box, reads differently from
+    // the ticks on time that would follow it.
+    char steady[sizeof g_hudText];
+    FormatHud(steady, g_board->score, DeltaSeconds(TickMs));
+    return std::strcmp(steady, g_hudText) == 0;
 }

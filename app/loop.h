@@ -5,6 +5,8 @@
 #include <cstdint>
 
 constexpr float TickSeconds = 0.016666668f;
+// The clock counts whole milliseconds, so ticks on time lie this far apart.
+constexpr uint32_t TickMs = 17;
 
 extern double g_now;
 extern double g_lastTime;
@@ -18,3 +20,12 @@ bool IdlePass(uint32_t nowMs);
 // Milliseconds from the clock reading nowMs until an idle pass would tick,
 // by the same single-precision sums as IdlePass; 0 when one would now.
 int32_t MsUntilTick(uint32_t nowMs);
+// Starts the fixed step again at the clock reading nowMs after the loop
+// stood still at rest. When a tick would be due by now, the time that
+// passed is not gathered: the next idle pass ticks at once, with the
+// interval of a tick on time. Sooner than that the schedule goes on.
+void RestartClock(uint32_t nowMs);
+// Whether the frame the last tick drew is the one every further tick on
+// time would draw, with nothing on the board changing: the board is at
+// rest and the HUD's frame rate read as on a tick on time.
+bool FrameAtRest();

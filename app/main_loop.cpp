@@ -6,9 +6,10 @@
 // Deliberate mends: a pass at which no tick is due and no event waits
 // sleeps until the next event or the millisecond at which the tick falls
 // due, instead of polling again at once, so the ticks keep their 17 ms
-// schedule and the processor is free in between. And the clock is read on
+// schedule and the processor is free in between. The clock is read on
 // every pass, not only when the queue is empty: under a flood of input the
-// ticks would otherwise stop until the flood ends.
+// ticks would otherwise stop until the flood ends. And at rest the loop
+// stops ticking altogether until the next event (see below).
 #include "app/main_loop.h"
 
 #include <cstdio>
@@ -52,7 +53,9 @@ void CloseTickLog()
     }
 }
 
-void Handle(const WindowEvent& event)
+// Dispatches one event; true when it stood the game still for a while: it
+// ran the About box, or the menu bar is in use now.
+bool Handle(const WindowEvent& event)
 {
     const DispatchResult result = DispatchWindowEvent(event);
     if (result.menuChanged) {
@@ -69,7 +72,9 @@ void Handle(const WindowEvent& event)
     }
     if (result.command == CommandAbout) {
         RunAboutBox();
+        return true;
     }
+    return MenuActive();
 }
 
 }  // namespace
@@ -78,28 +83,76 @@ int RunMainLoop()
 {
     OpenTickLog();
     UiShowMenu(MenuView());
+    // Set when the last tick found the game at rest; the loop then ticks no
+    // more until an event comes.
+    bool asleep = false;
+    // Set from the event that ended a sleep until the tick that shows it.
+    bool waking = false;
+    uint32_t wokeMs = 0;
     while (!g_quitPosted) {
         WindowEvent event;
-        bool got = false;
         if (MenuActive()) {
-            got = NextWindowEvent(event, -1);
-        } else {
-            // A tick that is due runs before the next event is taken, so a
-            // stream of events that never lets the queue run dry still gets
-            // its ticks on time; the events are all dispatched, in order,
-            // between them.
-            const uint32_t nowMs = ClockMs();
-            const int32_t untilTick = MsUntilTick(nowMs);
-            if (untilTick == 0) {
-                IdlePass(nowMs);
-                LogTick(nowMs);
-                continue;
+            if (NextWindowEvent(event, -1)) {
+                Handle(event);
             }
-            got = NextWindowEvent(event, 0) ||
-                  WaitWindowEventUntil(event, nowMs + static_cast<uint32_t>(untilTick));
+            continue;
         }
-        if (got) {
-            Handle(event);
+        // A tick that is due runs before the next event is taken, so a
+        // stream of events that never lets the queue run dry still gets its
+        // ticks on time; the events are all dispatched, in order, between
+        // them.
+        const uint32_t nowMs = ClockMs();
+        const int32_t untilTick = MsUntilTick(nowMs);
+        if (untilTick == 0 && !asleep) {
+            if (waking) {
+                // The events that came with the one that woke the loop (the
+                // pointer entering the window and moving, a press and its
+                // release) are taken before the tick that shows them, for
+                // at most a tick's length.
+                if (nowMs - wokeMs < TickMs && NextWindowEvent(event, 0)) {
+                    waking = !Handle(event);
+                    continue;
+                }
+                // The time the events took is no interval of the game's
+                // either: the tick reads as any tick on time.
+                RestartClock(nowMs);
+                waking = false;
+            }
+            IdlePass(nowMs);
+            LogTick(nowMs);
+            // At rest a tick changes nothing on the board and draws the
+            // frame the tick before it drew: the board's state is the same,
+            // the cursor and the selection change only with events, the HUD
+            // shows the same score and, on a tick on time, the same frame
+            // rate, and the window needs drawing again only after an event.
+            // The back end presents nothing then. So once a tick has put
+            // that frame on screen, the ticks that would follow can be
+            // skipped without the player seeing any difference, and the loop
+            // waits for the next event with no timeout instead of waking 60
+            // times a second.
+            asleep = FrameAtRest();
+            continue;
+        }
+        const bool got =
+            NextWindowEvent(event, 0) ||
+            (asleep ? NextWindowEvent(event, -1)
+                    : WaitWindowEventUntil(event, nowMs + static_cast<uint32_t>(untilTick)));
+        if (!got) {
+            continue;
+        }
+        if (asleep) {
+            // The first event restarts the fixed step: after a sleep longer
+            // than a tick the tick that shows it follows at once, and the
+            // time asleep is no interval of the game's. The menu or the
+            // About box opened from rest still count their own time as one
+            // interval, as they do when the game is running.
+            asleep = false;
+            wokeMs = ClockMs();
+            RestartClock(wokeMs);
+            waking = MsUntilTick(wokeMs) == 0;
+        }
+        if (Handle(event)) {
+            waking = false;
         }
     }
     CloseTickLog();

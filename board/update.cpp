@@ -67,3 +67,12 @@ void UpdateGame(Board& board)
         break;
     }
 }
+
+bool AtRest(const Board& board)
+{
+    // A refused swap leaves PhaseSwap behind with no frames to run; the
+    // cell pass draws that like an idle board. In the other phases it
+    // works on the marks whatever the counter says.
+    return board.phaseFrames < 1 && !board.inputLocked &&
+           (board.phase == PhaseIdle || board.phase == PhaseSwap);
+}

@@ -2,9 +2,12 @@
 // what the frame pass sees of the interval, and the wait until the next tick.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/loop.h"
+#include "board/update.h"
 #include "platform/graphics_record.h"
 #include "tests/test_support.h"
 
@@ -35,7 +38,103 @@ std::string FrameRateOf(const std::string& hud)
     return at == std::string::npos ? "" : hud.substr(at + 11);
 }
 
+bool SameBoard(const Board& a, const Board& b)
+{
+    return a.cursorX == b.cursorX && a.cursorY == b.cursorY && a.inputLocked == b.inputLocked &&
+           std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 &&
+           std::memcmp(a.links, b.links, sizeof a.links) == 0 &&
+           std::memcmp(a.marks, b.marks, sizeof a.marks) == 0 && a.selectedCell == b.selectedCell &&
+           a.previousCell == b.previousCell && a.activeCell == b.activeCell && a.score == b.score &&
+           a.phase == b.phase && a.originX == b.originX && a.originY == b.originY &&
+           a.phaseFrames == b.phaseFrames && a.swapCols == b.swapCols && a.swapRows == b.swapRows &&
+           a.swapOffsetX == b.swapOffsetX && a.swapOffsetY == b.swapOffsetY;
+}
+
+bool SameCalls(const std::vector<GfxCall>& a, const std::vector<GfxCall>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const GfxCall& x = a[i];
+        const GfxCall& y = b[i];
+        if (x.kind != y.kind || x.argb != y.argb || x.handle != y.handle || x.text != y.text ||
+            std::memcmp(&x.rect, &y.rect, sizeof x.rect) != 0 ||
+            std::memcmp(&x.transform, &y.transform, sizeof x.transform) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+TEST(FrameAtRest, SkippedTicksLeaveWhatTicksOnTimeWouldHaveShown)
+{
+    struct Case {
+        const char* name;
+        void (*setUp)(Board&);
+        uint32_t lastInterval;  // ms between the last two ticks before the comparison
+        bool atRest;
+    } cases[] = {
+        {"an idle board, the pointer off it", [](Board&) {}, 17, true},
+        {"the pointer over a cell", [](Board& b) { b.cursorX = 300, b.cursorY = 200; }, 17, true},
+        {"a picked cell", [](Board& b) { b.selectedCell = 13, b.cursorX = 300, b.cursorY = 200; }, 17,
+         true},
+        {"a refused swap", [](Board& b) { b.TrySwap(10, 30); }, 17, true},
+        {"the game lost", [](Board& b) { b.score = -2; }, 17, true},
+        {"a swap sliding", [](Board& b) { b.TrySwap(10, 11), b.inputLocked = true; }, 17, false},
+        {"tiles vanishing", [](Board& b) {
+             b.marks[1][1] = MarkVanish;
+             b.phase = PhaseVanish;
+             b.phaseFrames = 2;
+         }, 17, false},
+        {"the last tick late", [](Board&) {}, 18, false},
+        {"the last tick after the About box", [](Board&) {}, 500, false},
+    };
+    for (const Case& c : cases) {
+        FreshClock fresh;
+        Board& board = fresh.board;
+        c.setUp(board);
+        // Twice, as the cases that are not at rest need their set-up to
+        // hold for the last tick: the first tick would unlock or end them.
+        ASSERT_TRUE(IdlePass(1000));
+        c.setUp(board);
+        ASSERT_TRUE(IdlePass(1000 + c.lastInterval)) << c.name;
+        EXPECT_EQ(FrameAtRest(), c.atRest) << c.name;
+        // What the loop would leave on screen asleep, against 60 ticks on time.
+        const Board kept = board;
+        const std::vector<GfxCall> shown = RecordedCalls();
+        bool same = true;
+        uint32_t now = 1000 + c.lastInterval;
+        for (int tick = 0; tick < 60 && same; ++tick) {
+            now += TickMs;
+            ASSERT_TRUE(IdlePass(now));
+            same = SameBoard(board, kept) && SameCalls(RecordedCalls(), shown);
+        }
+        EXPECT_EQ(same, c.atRest) << c.name;
+    }
+}
+
+TEST(RestartClock, AfterASleepTheNextPassTicksAtOnceAsOnTime)
+{
+    struct Case {
+        uint32_t wakeMs;  // the last tick was at 1017
+        uint32_t nextTickMs;
+    } cases[] = {
+        {1020, 1034},   // woken within a tick: the schedule goes on
+        {1034, 1034},   // woken just when the tick falls due
+        {1035, 1035},   // a millisecond later: at once
+        {90000, 90000},  // after a long sleep: at once, not as one long tick
+    };
+    for (const Case& c : cases) {
+        FreshClock fresh;
+        ASSERT_TRUE(IdlePass(1000));
+        ASSERT_TRUE(IdlePass(1017));
+        RestartClock(c.wakeMs);
+        EXPECT_EQ(c.wakeMs + static_cast<uint32_t>(MsUntilTick(c.wakeMs)), c.nextTickMs) << c.wakeMs;
+        ASSERT_TRUE(IdlePass(c.nextTickMs)) << c.wakeMs;
+        EXPECT_EQ(FrameRateOf(LastHud()), "58.8") << c.wakeMs;
+    }
+}
 
 TEST(IdlePass, FirstPassTicksAtOnceWithTheWholeClockReading)
 {

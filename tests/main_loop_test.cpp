@@ -3,6 +3,7 @@
 // still, and which input reaches the board.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/about.h"
@@ -10,6 +11,9 @@
 #include "app/loop.h"
 #include "app/menu.h"
 #include "board/board.h"
+#include "board/update.h"
+#include "platform/graphics_record.h"
+#include "render/draw_cell.h"
 #include "tests/fake_shell.h"
 #include "tests/test_support.h"
 
@@ -18,6 +22,25 @@ namespace {
 // Window pixels of the centre of a board cell: client + the menu bar.
 int32_t CellX(int32_t cell) { return 32 + 64 * (cell % 9) + 32; }
 int32_t CellY(int32_t cell) { return 48 + 64 * (cell / 9) + 32 + MenuBarHeight; }
+
+// The frame rate on the HUD line of the last frame drawn.
+std::string LastFrameRate()
+{
+    for (const GfxCall& call : RecordedCalls()) {
+        if (call.kind == GfxCallKind::DrawText) return call.text.substr(call.text.rfind(' ') + 1);
+    }
+    return "";
+}
+
+// The band the last frame drew a board cell in, -1 when it did not draw it.
+int32_t LastBandOf(int32_t cell)
+{
+    int32_t band = -1;
+    for (const CellDraw& draw : RecordedCellDraws()) {
+        if (draw.scale == 1.0f && CellOf(draw) == cell) band = draw.band;
+    }
+    return band;
+}
 
 std::vector<uint32_t> Spacings(const std::vector<uint32_t>& ticks)
 {
@@ -31,6 +54,14 @@ std::vector<uint32_t> Spacings(const std::vector<uint32_t>& ticks)
 TEST(MainLoop, TicksSeventeenMillisecondsApartAndWaitsInBetween)
 {
     FreshBoard fresh;
+    // A board in motion: every tile vanishes, one after another, for
+    // longer than the run.
+    for (auto& row : fresh.board.marks) {
+        for (int32_t& mark : row) mark = MarkVanish;
+    }
+    fresh.board.phase = PhaseVanish;
+    fresh.board.phaseFrames = BoardCells + 1;
+    fresh.board.inputLocked = true;
     FakeShell shell(1000);
     shell.Quit(2000);
     const std::vector<uint32_t> ticks = RunLoggedMainLoop();
@@ -280,20 +311,20 @@ TEST(MainLoop, TicksKeepTheirScheduleUnderAnEndlessFloodOfEvents)
     EXPECT_EQ(fresh.board.score, 7);
     EXPECT_EQ(fresh.board.cursorX, 100 + 19999 % 400);
     EXPECT_EQ(fresh.board.cursorY, 300 - MenuBarHeight);
-    // And no tick came late while the events kept coming.
+    // And no tick came late while the events kept coming: the first
+    // within a tick of the flood's start (which woke the loop at rest), the
+    // others 17 ms apart.
+    const auto first = std::find_if(ticks.begin(), ticks.end(), [](uint32_t at) { return at >= 1100; });
+    ASSERT_NE(first, ticks.end());
+    EXPECT_LE(*first, 1100u + TickMs);
     int32_t during = 0;
-    for (size_t i = 1; i < ticks.size(); ++i) {
-        if (ticks[i] > 1100 && ticks[i] <= 2100) {
-            ++during;
-            EXPECT_EQ(ticks[i] - ticks[i - 1], 17u) << "tick at " << ticks[i];
-        }
+    for (auto at = first + 1; at != ticks.end() && *at <= 2100; ++at) {
+        ++during;
+        EXPECT_EQ(*at - *(at - 1), 17u) << "tick at " << *at;
     }
     EXPECT_GE(during, 1000 / 17 - 1);
 }
 
-// Every release ends a press made on the bar, also when the bar has closed
-// before it or the release lies outside the window; a lone Alt then opens
-// the bar again.
 TEST(MainLoop, EveryReleaseEndsTheMenuBarsDrag)
 {
     struct Case {
@@ -343,4 +374,74 @@ TEST(MainLoop, ReleaseOutsideTheWindowIsNotTheMenuBars)
     RunLoggedMainLoop();
     EXPECT_EQ(g_menu.mode, MenuClosed);
     EXPECT_EQ(fresh.board.score, 10);
+}
+
+TEST(MainLoop, AtRestTheLoopSleepsUntilTheNextEventAndWakesOnTime)
+{
+    struct Case {
+        const char* name;
+        void (*script)(FakeShell&);
+        std::vector<uint32_t> ticks;
+        int32_t hovered;   // the cell the last frame shows in the hover band
+        int32_t selected;  // the cell the last frame shows picked
+    } cases[] = {
+        // The first tick reads the whole clock as its interval, the second
+        // is on time and leaves the frame every later tick would draw.
+        {"nothing happens", [](FakeShell&) {}, {1000, 1017}, -1, -1},
+        // After a long sleep the tick follows the move at once.
+        {"a pointer move after a long rest",
+         [](FakeShell& s) { s.Move(5000, CellX(13), CellY(13)); }, {1000, 1017, 5000}, 13, -1},
+        // Moves within a tick of the last one keep the schedule.
+        {"a pointer move soon after a tick", [](FakeShell& s) {
+             s.Move(1020, CellX(13), CellY(13));
+             s.Move(1030, CellX(14), CellY(14));
+         }, {1000, 1017, 1034}, 14, -1},
+        // The move wakes the loop; the press and release that came with it
+        // are taken before the tick, which shows the pick and unlocks.
+        {"a click after a long rest", [](FakeShell& s) { s.Click(5000, CellX(10), CellY(10)); },
+         {1000, 1017, 5000}, -1, 10},
+        // The menu's time arrives as one interval, then a tick on time.
+        {"the menu opened from rest", [](FakeShell& s) {
+             s.Key(5000, KeyF10);
+             s.Key(5500, KeyEscape);
+         }, {1000, 1017, 5500, 5517}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        FreshBoard fresh;
+        FakeShell shell(1000);
+        c.script(shell);
+        shell.Quit(9000);
+        const std::vector<uint32_t> ticks = RunLoggedMainLoop();
+        EXPECT_EQ(ticks, c.ticks) << c.name;
+        // Asleep, the loop waits with no timeout: a timed wait is one for a
+        // tick, not a wake-up now and then.
+        EXPECT_LE(g_fakeTimedWaits, static_cast<int32_t>(ticks.size())) << c.name;
+        EXPECT_EQ(LastFrameRate(), "58.8") << c.name;
+        if (c.hovered >= 0) {
+            EXPECT_EQ(LastBandOf(c.hovered), BandHover) << c.name;
+        }
+        EXPECT_EQ(fresh.board.selectedCell, c.selected) << c.name;
+        EXPECT_TRUE(AtRest(fresh.board)) << c.name;
+    }
+}
+
+TEST(MainLoop, TicksGoOnThroughAWholeMoveAndStopOnceTheBoardIsAtRest)
+{
+    FreshBoard fresh;
+    FakeShell shell(1000);
+    shell.Click(1100, CellX(10), CellY(10));
+    shell.Click(1200, CellX(11), CellY(11));
+    shell.Quit(60000);
+    const std::vector<uint32_t> ticks = RunLoggedMainLoop();
+    ASSERT_GE(ticks.size(), 3u);
+    // The swap and its cascade run on a tick every 17 ms from the second
+    // click, which woke the loop, to the end...
+    const auto moveStart = std::find(ticks.begin(), ticks.end(), 1200u);
+    ASSERT_NE(moveStart, ticks.end());
+    for (auto at = moveStart + 1; at != ticks.end(); ++at) EXPECT_EQ(*at - *(at - 1), 17u) << *at;
+    // ...which is long before the quit: the loop has slept since.
+    EXPECT_GT(fresh.board.score, 10 - 6);
+    EXPECT_TRUE(AtRest(fresh.board));
+    EXPECT_LT(ticks.back(), 50000u);
+    EXPECT_EQ(LastFrameRate(), "58.8");
 }

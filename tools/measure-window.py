@@ -12,8 +12,8 @@ with TOLVANE_TICK_LOG set, and reports in one run:
   /proc/PID/task/*/status);
 - the delay from a pointer move to the hover being on screen after that
   rest, and after a few shorter ones: the pointer is moved through the XTEST
-  extension, and the delay runs from the moment the X server has the move
-  to the first tick after it that presented a frame (the tick log holds the
+  extension, and the delay runs from just before the move is sent to the
+  first tick after it that presented a frame (the tick log holds the
   monotonic clock in microseconds and the count of presented frames);
 - the share of one core during the first --cascade seconds (8 by default)
   of the first cascade, which clicking cells 10 and 11 starts;
@@ -108,8 +108,8 @@ class Sample:
         return self
 
 
-# The pointer, moved through the XTEST extension so that the moment the X
-# server has the move is known to the microsecond.
+# The pointer, moved through the XTEST extension so that the moment a move
+# goes out is known to the microsecond.
 
 class Pointer:
     def __init__(self, display):
@@ -126,11 +126,14 @@ class Pointer:
             raise RuntimeError(f"cannot open display {display}")
 
     def move(self, x, y):
-        """Moves the pointer; returns the monotonic clock once the server has
-        taken the move (XSync waits for its reply)."""
+        """Moves the pointer; returns the monotonic clock just before the
+        request went out. XSync then waits until the server has taken it;
+        the game may well have drawn the hover before this script has the
+        reply, so the time before sending is the one to measure from."""
+        sent = now_s()
         self.xtst.XTestFakeMotionEvent(self.display, -1, int(x), int(y), 0)
         self.x11.XSync(self.display, 0)
-        return now_s()
+        return sent
 
     def flood(self, count, points):
         """Sends count moves as fast as the server takes them, cycling
@@ -220,11 +223,11 @@ def hover_delay(ticks, moved):
     return None if shown is None else (shown - moved) * 1000.0
 
 
-def flood_lateness(ticks, start_s):
+def flood_lateness(ticks, start_s, end_s):
     """How late the ticks came once a flood of input began: the wait for the
     first tick after its start, and the largest spacing of the ticks that
-    followed until the game came to rest again."""
-    after = [t for t in ticks if t[1] >= start_s * 1e6]
+    followed until the game came to rest again (or end_s)."""
+    after = [t for t in ticks if start_s * 1e6 <= t[1] < end_s * 1e6]
     if not after:
         return None
     first = after[0][1] / 1e3 - start_s * 1e3
@@ -298,14 +301,14 @@ def main():
                         time.sleep(0.3)
                     pointer.move(600 * scale, 460 * scale)
                     time.sleep(1.0)
+                    if args.flood > 0:
+                        points = [cell_centre(cell, scale) for cell in (13, 14)]
+                        flood_start, flood_end = pointer.flood(args.flood, points)
+                        time.sleep(3.0)
+                        flood_kb = status_kb(game.proc.pid, "VmHWM")
+                        pointer.move(600 * scale, 460 * scale)
+                        time.sleep(1.0)
                 move = cascade(game, pointer, scale, args.cascade)
-                if scale == scales[0] and args.flood > 0:
-                    # Wait for the cascade to end, then flood the board.
-                    time.sleep(20.0)
-                    points = [cell_centre(cell, scale) for cell in (13, 14)]
-                    flood_start, flood_end = pointer.flood(args.flood, points)
-                    time.sleep(3.0)
-                    flood_kb = status_kb(game.proc.pid, "VmHWM")
                 status.append(game.quit())
                 # The log is complete once the game has ended.
                 ticks = game.ticks()
@@ -320,18 +323,18 @@ def main():
                                if shown else "never shown")
                     print(f"hover on screen after a pointer move, {label}: {text} ms "
                           f"(the first after the {args.rest:g} s rest); {summary}")
+                    if args.flood > 0:
+                        late = flood_lateness(ticks, flood_start, flood_end + 3.0)
+                        sent = f"{args.flood} pointer moves sent in {flood_end - flood_start:.2f} s"
+                        if late is None:
+                            print(f"flood: {sent}; no tick followed")
+                        else:
+                            print(f"flood: {sent}; first tick {late[0]:.1f} ms after the first "
+                                  f"move, then largest tick spacing {late[1]:.1f} ms over "
+                                  f"{late[2]} ticks; peak resident set {flood_kb / 1024:.1f} MB")
                 print(f"first cascade, first {args.cascade:g} s, {label}: CPU {move.share:.2%} of "
                       f"one core, {move.wakeups:.0f} wake-ups/s; "
                       f"{spacing(ticks, move.start, move.stop)}")
-                if scale == scales[0] and args.flood > 0:
-                    late = flood_lateness(ticks, flood_start)
-                    sent = f"{args.flood} pointer moves sent in {flood_end - flood_start:.2f} s"
-                    if late is None:
-                        print(f"flood: {sent}; no tick followed")
-                    else:
-                        print(f"flood: {sent}; first tick {late[0]:.1f} ms after the first move, "
-                              f"then largest tick spacing {late[1]:.1f} ms over {late[2]} ticks; "
-                              f"peak resident set {flood_kb / 1024:.1f} MB")
             finally:
                 game.close()
         print(f"exit status {', '.join(str(s) for s in status)}")
