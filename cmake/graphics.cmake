@@ -6,9 +6,11 @@ if(NOT TOLVANE_BUILD_TESTS)
 endif()
 
 add_executable(tolvane-gfx-tests
+  tests/child_process.cpp
   tests/frames_test.cpp
   tests/gfx_sdl_test.cpp
   tests/glyph_test.cpp
+  tests/sheet_header_test.cpp
 )
 target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl GTest::gtest_main)
 target_compile_definitions(tolvane-gfx-tests PRIVATE

@@ -153,10 +153,8 @@ PicturePlacement CurrentPlacement(GfxDevice* device);
 // a scale needs it.
 GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor);
 
-// Whether the bytes start like a PNG, and decoding them: a surface in
-// ARGB8888, or null with the reason in reason. Sides above maxSide are
-// refused.
-bool IsPng(const unsigned char* bytes, size_t size);
+// Decoding a PNG: a surface in ARGB8888, or null with the reason in
+// reason. Sides above maxSide are refused.
 SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, int32_t maxSide, char* reason,
                        size_t reasonSize);
 

@@ -38,11 +38,6 @@ void ReadInput(png_structp png, png_bytep out, png_size_t count)
 
 }  // namespace
 
-bool IsPng(const unsigned char* bytes, size_t size)
-{
-    return size >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
-}
-
 // Nothing with a destructor lives in this function: libpng leaves it by
 // longjmp on an error.
 SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, int32_t maxSide, char* reason,

@@ -14,6 +14,7 @@
 
 #include "platform/gfx_sdl_internal.h"
 #include "platform/graphics.h"
+#include "platform/image_size.h"
 
 namespace {
 
@@ -95,21 +96,6 @@ bool TooLarge(const char* path, int64_t width, int64_t height)
     return true;
 }
 
-// A PNG says its size in its first chunk; read it before decoding.
-bool PngTooLarge(const char* path, const std::vector<unsigned char>& bytes)
-{
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 ||
-        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        return false;
-    }
-    auto big32 = [&](size_t at) {
-        return (static_cast<int64_t>(bytes[at]) << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) |
-               bytes[at + 3];
-    };
-    return TooLarge(path, big32(16), big32(20));
-}
-
 uint32_t& Texel(SDL_Surface* surface, int32_t x, int32_t y)
 {
     return reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
@@ -181,17 +167,39 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels)
 SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& bytes, int32_t width,
                          int32_t height, uint32_t colorKey, bool scaleToSize)
 {
-    if (PngTooLarge(path, bytes)) return nullptr;
-    SDL_Surface* decoded = nullptr;
+    // The size the header states is checked before anything is decoded;
+    // formats whose size cannot be told first are not read at all.
+    const ImageFormat format = ImageFormatOf(bytes.data(), bytes.size());
     char reason[512];
-    if (IsPng(bytes.data(), bytes.size())) {
+    if (format == ImageFormat::Unknown) {
+        Refuse(path, "not an image in a format the game reads (PNG, JPEG, BMP or GIF)");
+        return nullptr;
+    }
+    int64_t claimedWidth = 0;
+    int64_t claimedHeight = 0;
+    const char* damage = "";
+    if (!ImageHeaderSize(format, bytes.data(), bytes.size(), claimedWidth, claimedHeight, damage)) {
+        SDL_snprintf(reason, sizeof reason, "a damaged %s (%s)", ImageFormatName(format), damage);
+        Refuse(path, reason);
+        return nullptr;
+    }
+    if (TooLarge(path, claimedWidth, claimedHeight)) return nullptr;
+    SDL_Surface* decoded = nullptr;
+    if (format == ImageFormat::Png) {
         char why[256] = "";
         decoded = DecodePng(bytes.data(), bytes.size(), MaxImageSide, why, sizeof why);
         SDL_snprintf(reason, sizeof reason, "a damaged PNG (%s)", why);
     } else {
+        // Each format's own reader: SDL_image's general one would take any
+        // format it knows that the content happens to match.
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        decoded = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
-        SDL_snprintf(reason, sizeof reason, "not an image in a format the game reads (%s)", IMG_GetError());
+        if (stream != nullptr) {
+            decoded = format == ImageFormat::Jpeg  ? IMG_LoadJPG_RW(stream)
+                      : format == ImageFormat::Bmp ? SDL_LoadBMP_RW(stream, 0)
+                                                   : IMG_LoadGIF_RW(stream);
+            SDL_RWclose(stream);
+        }
+        SDL_snprintf(reason, sizeof reason, "a damaged %s (%s)", ImageFormatName(format), SDL_GetError());
     }
     if (decoded == nullptr) {
         Refuse(path, reason);

@@ -457,18 +457,21 @@ TEST_F(SheetLoader, ReadsImagesByContentWhateverTheNameAndScalesThem)
     struct Case {
         const char* what;
         int32_t width, height;
-        bool bmp;
+        char format;  // 'p' PNG, 'b' BMP, 'j' JPEG
     } cases[] = {
-        {"a PNG", 640, 480, false},
-        {"a BMP", 640, 480, true},
-        {"a smaller PNG", 320, 240, false},
-        {"a larger PNG", 1280, 960, false},
+        {"a PNG", 640, 480, 'p'},
+        {"a BMP", 640, 480, 'b'},
+        {"a JPEG", 640, 480, 'j'},
+        {"a smaller PNG", 320, 240, 'p'},
+        {"a larger PNG", 1280, 960, 'p'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SDL_Surface* image = MakeSheet(c.width, c.height);
-        if (c.bmp) {
+        if (c.format == 'b') {
             SDL_SaveBMP(image, "tile.pdn");
+        } else if (c.format == 'j') {
+            IMG_SaveJPG(image, "tile.pdn", 100);
         } else {
             IMG_SavePNG(image, "tile.pdn");
         }
@@ -488,6 +491,16 @@ TEST_F(SheetLoader, ReadsImagesByContentWhateverTheNameAndScalesThem)
     IMG_SavePNG(dot, "tile.pdn");
     SDL_FreeSurface(dot);
     GfxTexture* sheet = GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack);
+    ASSERT_NE(sheet, nullptr) << GfxLastError();
+    EXPECT_EQ(DrawnAt(sheet, 60, 70), Green);
+    GfxRelease(sheet);
+
+    // So is a GIF of one green pixel: a screen and a frame of 1 by 1, two
+    // colours, and the frame's data of a clear code, colour 0 and the end.
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 255, 0, 255, 255,
+                                 255, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, ';'};
+    WriteBytes("tile.pdn", reinterpret_cast<const char*>(gif), sizeof gif);
+    sheet = GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack);
     ASSERT_NE(sheet, nullptr) << GfxLastError();
     EXPECT_EQ(DrawnAt(sheet, 60, 70), Green);
     GfxRelease(sheet);

@@ -4,74 +4,35 @@
 // is the real binary in a child process, in a folder of its own.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/child_process.h"
 
 namespace {
 
-struct SimRun {
-    int status;  // the exit status, or 128 + the signal that ended it
-    std::string out;
-    std::string err;
-};
-
 struct SimOptions {
-    const char* stdoutPath = nullptr;  // standard output goes there instead of being kept
-    rlim_t fileSizeLimit = 0;          // the largest file the sim may write, 0 for no limit
+    const char* stdoutPath = nullptr;
+    rlim_t fileSizeLimit = 0;
 };
 
-std::string ReadAll(const std::string& path)
+ChildRun RunSimIn(const std::string& folder, const std::vector<std::string>& args,
+                  const SimOptions& options = {})
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Runs the sim in folder with the given arguments.
-SimRun RunSimIn(const std::string& folder, const std::vector<std::string>& args,
-                const SimOptions& options = {})
-{
-    const std::string outPath = folder + "/../sim-stdout.txt";
-    const std::string errPath = folder + "/../sim-stderr.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(120);
-        const int out = open(options.stdoutPath != nullptr ? options.stdoutPath : outPath.c_str(),
-                             options.stdoutPath != nullptr ? O_WRONLY : O_WRONLY | O_CREAT | O_TRUNC,
-                             0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(121);
-        if (options.fileSizeLimit != 0) {
-            // A write past the limit fails with EFBIG instead of ending
-            // the process.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
-        }
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(TOLVANE_SIM));
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(TOLVANE_SIM, argv.data());
-        _exit(123);
-    }
-    int raw = 0;
-    waitpid(child, &raw, 0);
-    SimRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), "", ReadAll(errPath)};
-    if (options.stdoutPath == nullptr) run.out = ReadAll(outPath);
-    return run;
+    std::vector<std::string> command{TOLVANE_SIM};
+    command.insert(command.end(), args.begin(), args.end());
+    ChildOptions child;
+    child.folder = folder;
+    child.stdoutPath = options.stdoutPath;
+    child.fileSizeLimit = options.fileSizeLimit;
+    return RunChild(command, child);
 }
 
 // A fresh folder for one test, inside a parent that also takes the sim's
@@ -132,7 +93,7 @@ protected:
 
 bool IsPngFile(const std::string& path)
 {
-    return ReadAll(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+    return ReadFileText(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
 }
 
 int32_t LineCount(const std::string& text)
@@ -171,7 +132,7 @@ TEST_F(SimFolder, FailedFrameLeavesWhatStoodAtItsPath)
         Write("script.txt", std::string("tick\nframe ") + c.target + "\n");
         SimOptions options;
         options.fileSizeLimit = c.fileSizeLimit;
-        const SimRun run = RunSimIn(dir_, {"script.txt"}, options);
+        const ChildRun run = RunSimIn(dir_, {"script.txt"}, options);
         EXPECT_EQ(run.status, 2) << c.target;
         EXPECT_EQ(run.err, std::string("tolvane-sim: line 2: cannot write frame '") + c.target +
                                "': " + c.reason + "\n");
@@ -183,8 +144,8 @@ TEST_F(SimFolder, FailedFrameLeavesWhatStoodAtItsPath)
     if (ownDevice) {
         EXPECT_TRUE(IsCharDevice(dir_ + "/full-copy"));
     }
-    EXPECT_EQ(ReadAll(dir_ + "/old.png"), "the picture before");
-    EXPECT_EQ(ReadAll(dir_ + "/folder/inside"), "kept");
+    EXPECT_EQ(ReadFileText(dir_ + "/old.png"), "the picture before");
+    EXPECT_EQ(ReadFileText(dir_ + "/folder/inside"), "kept");
     std::vector<std::string> expected = {"folder", "full-link", "old.png", "script.txt"};
     if (ownDevice) expected.insert(expected.begin() + 1, "full-copy");
     EXPECT_EQ(Names(), expected);
@@ -198,7 +159,7 @@ TEST_F(SimFolder, FrameReplacesAFileWholeAndWritesThroughLinks)
     ASSERT_EQ(symlink("pictures/target.png", (dir_ + "/link.png").c_str()), 0);
     Write("script.txt", "tick\nframe old.png\nframe new.png\nframe link.png\n");
     const mode_t mask = umask(022);
-    const SimRun run = RunSimIn(dir_, {"script.txt"});
+    const ChildRun run = RunSimIn(dir_, {"script.txt"});
     umask(mask);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(IsPngFile(dir_ + "/old.png"));
@@ -231,7 +192,7 @@ TEST_F(SimFolder, LostOutputIsOneLineAndStatusOne)
         Write("script.txt", c.script);
         SimOptions options;
         options.stdoutPath = "/dev/full";  // opened for writing only
-        const SimRun run = RunSimIn(dir_, {"script.txt"}, options);
+        const ChildRun run = RunSimIn(dir_, {"script.txt"}, options);
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_EQ(run.err, "tolvane-sim: cannot write the output: No space left on device\n") << c.name;
     }
@@ -248,7 +209,7 @@ TEST_F(SimFolder, ScriptThatIsNoFileIsOneLineAndStatusTwo)
         {"missing.txt", "tolvane-sim: cannot read script 'missing.txt': No such file or directory\n"},
     };
     for (const Case& c : cases) {
-        const SimRun run = RunSimIn(dir_, {c.script});
+        const ChildRun run = RunSimIn(dir_, {c.script});
         EXPECT_EQ(run.status, 2) << c.script;
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
@@ -271,7 +232,7 @@ TEST_F(SimFolder, ErrorLinesQuoteInputShortAndPrintable)
         {"long.txt", "tolvane-sim: line 1: unknown command 'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...'\n"},
     };
     for (const Case& c : cases) {
-        const SimRun run = RunSimIn(dir_, {c.script});
+        const ChildRun run = RunSimIn(dir_, {c.script});
         EXPECT_EQ(run.status, 2) << c.script;
         // Cut short, so that a failure does not print the whole word.
         EXPECT_EQ(run.err.substr(0, 200), c.err);
@@ -279,11 +240,11 @@ TEST_F(SimFolder, ErrorLinesQuoteInputShortAndPrintable)
     }
     // Names from the command line and the script are quoted the same way.
     Write("frame.txt", "tick\nframe no\x1b[1mdir/x.png\n");
-    const SimRun frame = RunSimIn(dir_, {"frame.txt"});
+    const ChildRun frame = RunSimIn(dir_, {"frame.txt"});
     EXPECT_EQ(frame.status, 2);
     EXPECT_EQ(frame.err,
               "tolvane-sim: line 2: cannot write frame 'no\\x1b[1mdir/x.png': No such file or directory\n");
-    const SimRun name = RunSimIn(dir_, {"no\x1b[1m.txt"});
+    const ChildRun name = RunSimIn(dir_, {"no\x1b[1m.txt"});
     EXPECT_EQ(name.status, 2);
     EXPECT_EQ(name.err, "tolvane-sim: cannot read script 'no\\x1b[1m.txt': No such file or directory\n");
 }
