@@ -72,35 +72,39 @@ bool ClipGlyph(const SDL_Rect& clip, SDL_Rect& dest, SDL_Rect& cell)
 }
 
 // Left-aligned from the rectangle's top-left corner, a new line at '\n';
-// characters outside printable ASCII show as '?'.
+// characters outside printable ASCII show as '?'. The glyphs are the
+// font's at the picture's scale, laid out in the target's pixels from the
+// rectangle's corner there.
 void DrawText(GfxDevice* device, const GfxFrame& frame, const GfxCommand& command)
 {
-    const GfxFont& font = *command.font;
+    const double scale = PictureScale(device->placement);
+    const GfxFont& font = *FontAtScale(command.font, scale);
+    // Should the scaled font be missing, the picture's own glyphs are
+    // stretched instead.
+    const bool stretched = font.height != static_cast<int32_t>(command.font->height * scale + 0.5);
+    const int32_t stretch = stretched ? static_cast<int32_t>(scale + 0.5) : 1;
     SetTextureTint(font.atlas, command.argb);
-    const SDL_Rect& clip = command.dest;
-    const SDL_Rect targetClip = TargetRect(device->placement, clip);
+    const SDL_Rect clip = TargetRect(device->placement, command.dest);
     int32_t penX = clip.x;
     int32_t penY = clip.y;
     for (int32_t i = 0; i < command.textLength; ++i) {
         const unsigned char c = static_cast<unsigned char>(frame.text[command.textStart + i]);
         if (c == '\n') {
             penX = clip.x;
-            penY += font.lineHeight;
+            penY += font.lineHeight * stretch;
             if (penY >= clip.y + clip.h) return;
             continue;
         }
         const int32_t index = (c >= GfxFirstGlyph && c <= GfxLastGlyph ? c : '?') - GfxFirstGlyph;
         const GfxGlyph& glyph = font.glyphs[index];
         if (penX >= clip.x + clip.w) continue;
-        SDL_Rect dest = TargetRect(device->placement, SDL_Rect{penX + glyph.offsetX, penY + glyph.offsetY,
-                                                               glyph.cell.w, glyph.cell.h});
+        SDL_Rect dest{penX + glyph.offsetX * stretch, penY + glyph.offsetY * stretch, glyph.cell.w * stretch,
+                      glyph.cell.h * stretch};
         SDL_Rect cell = glyph.cell;
-        const bool scaled = dest.w != cell.w || dest.h != cell.h;
-        if (glyph.cell.w > 0 && (scaled ? SDL_IntersectRect(&dest, &targetClip, &dest) == SDL_TRUE
-                                        : ClipGlyph(targetClip, dest, cell))) {
-            SDL_RenderCopy(device->renderer, font.atlas, &cell, &dest);
-        }
-        penX += glyph.advance;
+        const bool drawn = glyph.cell.w > 0 && (stretched ? SDL_IntersectRect(&dest, &clip, &dest) == SDL_TRUE
+                                                          : ClipGlyph(clip, dest, cell));
+        if (drawn) SDL_RenderCopy(device->renderer, font.atlas, &cell, &dest);
+        penX += glyph.advance * stretch;
     }
 }
 

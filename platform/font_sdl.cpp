@@ -150,6 +150,45 @@ bool BuildAtlas(TTF_Font* ttf, GfxFont& font, const char* fontPath)
     return true;
 }
 
+// The face at the largest size whose line fits in height; null with the
+// error set.
+GfxFont* OpenAtHeight(GfxDevice* device, const char* path, int32_t index, int32_t style, int32_t height)
+{
+    int32_t size = height;
+    TTF_Font* ttf = TTF_OpenFontIndex(path, size, index);
+    if (ttf == nullptr) {
+        SetGfxError("cannot open the HUD font %s: %s", path, TTF_GetError());
+        return nullptr;
+    }
+    while (TTF_FontHeight(ttf) > height && size > 1) {
+        --size;
+        TTF_SetFontSize(ttf, size);
+    }
+    TTF_SetFontStyle(ttf, style);
+
+    GfxFont* font = new GfxFont{};
+    font->device = device;
+    font->height = height;
+    font->lineHeight = TTF_FontHeight(ttf);
+    std::snprintf(font->facePath, sizeof font->facePath, "%s", path);
+    font->face = GfxFontFace{font->facePath, index, size, TTF_GetFontStyle(ttf)};
+    const bool built = BuildAtlas(ttf, *font, path);
+    TTF_CloseFont(ttf);
+    if (!built) {
+        delete font;
+        return nullptr;
+    }
+    return font;
+}
+
+void ReleaseFont(GfxFont* font)
+{
+    if (font == nullptr) return;
+    ReleaseFont(font->scaled);
+    if (font->atlas != nullptr) SDL_DestroyTexture(font->atlas);
+    delete font;
+}
+
 }  // namespace
 
 // height is the height of a whole line, ascent and descent together: the
@@ -167,30 +206,24 @@ GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const 
     }
     FaceFile found{};
     if (!FindFace(face != nullptr ? face : "", weight, found)) return nullptr;
-    int32_t size = height;
-    TTF_Font* ttf = TTF_OpenFontIndex(found.path, size, found.index);
-    if (ttf == nullptr) {
-        SetGfxError("cannot open the HUD font %s: %s", found.path, TTF_GetError());
-        return nullptr;
-    }
-    while (TTF_FontHeight(ttf) > height && size > 1) {
-        --size;
-        TTF_SetFontSize(ttf, size);
-    }
-    if (found.synthesizeBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+    return OpenAtHeight(device, found.path, found.index, found.synthesizeBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL,
+                        height);
+}
 
-    GfxFont* font = new GfxFont{};
-    font->device = device;
-    font->lineHeight = TTF_FontHeight(ttf);
-    std::snprintf(font->facePath, sizeof font->facePath, "%s", found.path);
-    font->face = GfxFontFace{font->facePath, found.index, size, TTF_GetFontStyle(ttf)};
-    const bool built = BuildAtlas(ttf, *font, found.path);
-    TTF_CloseFont(ttf);
-    if (!built) {
-        delete font;
-        return nullptr;
-    }
-    return font;
+GfxFont* FontAtScale(GfxFont* font, double scale)
+{
+    const int32_t height = static_cast<int32_t>(font->height * scale + 0.5);
+    if (height == font->height) return font;
+    if (font->scaled != nullptr && font->scaled->height == height) return font->scaled;
+    ReleaseFont(font->scaled);
+    font->scaled = nullptr;
+    if (height < 1 || height > 1024) return font;
+    // A failure here is no failure of the game; the error line stays as it was.
+    char kept[1024];
+    std::snprintf(kept, sizeof kept, "%s", GfxLastError());
+    font->scaled = OpenAtHeight(font->device, font->facePath, font->face.index, font->face.style, height);
+    SetGfxError("%s", kept);
+    return font->scaled != nullptr ? font->scaled : font;
 }
 
 GfxFontFace GfxFontFaceOf(GfxFont* font)
@@ -203,6 +236,5 @@ void GfxRelease(GfxFont* font)
     if (font == nullptr) return;
     // As for textures: a font made later may take this one's address.
     font->device->invalid = true;
-    if (font->atlas != nullptr) SDL_DestroyTexture(font->atlas);
-    delete font;
+    ReleaseFont(font);
 }

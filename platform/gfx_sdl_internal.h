@@ -123,11 +123,21 @@ constexpr int32_t GfxLastGlyph = 126;
 struct GfxFont {
     GfxDevice* device;
     SDL_Texture* atlas;  // white glyphs on transparent, tinted when drawn
+    int32_t height;      // the line height asked for
     int32_t lineHeight;
     GfxFontFace face;    // what the atlas was rendered from
     char facePath[2048];
     GfxGlyph glyphs[GfxLastGlyph - GfxFirstGlyph + 1];
+    // The same face rendered for the last picture scale other than 1 that
+    // drew it, so that scaled text is rasterised at its own size.
+    GfxFont* scaled;
 };
+
+// The font to draw with in a picture at that scale, its glyphs in the
+// render target's pixels: the font itself at scale 1, else one rendered at
+// the scaled height the first time that scale draws it (the font itself
+// when that fails). Null when no font at that scale can be had.
+GfxFont* FontAtScale(GfxFont* font, double scale);
 
 struct GfxSprite {
     GfxDevice* device;

@@ -1,5 +1,7 @@
 // tolvane-sim: runs the game headless from a script (a file named as the one
-// argument, or standard input) and prints the state on request.
+// argument, or standard input) and prints the state on request; with
+// --scale N its frames are drawn at N times the size, as a window at that
+// scale draws them.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/data_folder.h"
+#include "platform/gfx_shell.h"
 #include "render/graphics_objects.h"
 #include "tools/sim/script.h"
 
@@ -26,8 +29,20 @@ bool ReadAll(std::FILE* file, std::string& text)
 
 int main(int argc, char** argv)
 {
+    int32_t scale = 1;
+    if (argc >= 2 && std::strcmp(argv[1], "--scale") == 0) {
+        const char* value = argc >= 3 ? argv[2] : "";
+        if (std::strlen(value) != 1 || value[0] < '1' || value[0] > '4') {
+            std::fprintf(stderr, "tolvane-sim: --scale takes a whole number from 1 to 4, not '%s'\n",
+                         QuoteInput(value).c_str());
+            return 2;
+        }
+        scale = value[0] - '0';
+        argv += 2;
+        argc -= 2;
+    }
     if (argc > 2) {
-        std::fprintf(stderr, "usage: tolvane-sim [SCRIPT]\n");
+        std::fprintf(stderr, "usage: tolvane-sim [--scale N] [SCRIPT]\n");
         return 2;
     }
     std::string text;
@@ -56,6 +71,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tolvane-sim: %s\n", message.c_str());
         return 1;
     }
+    GfxSetOffscreenScale(scale);
     if (!InitD3D(nullptr)) {
         std::fprintf(stderr, "tolvane-sim: %s\n", GfxLastError());
         return 1;
