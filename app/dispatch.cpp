@@ -1,9 +1,11 @@
 // Event dispatch. The pointer is the game's only over the client area, in
 // client coordinates; a press is not the game's at all, a release is, and
-// Escape asks to quit. Everything with Alt, F10, and anything while the bar
+// Escape asks to quit. The arrows, Space and Return play on the board
+// (app/board_keys.h). Everything with Alt, F10, and anything while the bar
 // is in use, belongs to the menu bar.
 #include "app/dispatch.h"
 
+#include "app/board_keys.h"
 #include "app/held_input.h"
 #include "app/menu.h"
 #include "board/board.h"
@@ -82,6 +84,8 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         }
         if (event.key == KeyEscape) {
             PostQuit();
+        } else {
+            BoardKeyDown(*g_board, event, !g_pointerOutside);
         }
         break;
     }
@@ -92,11 +96,13 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         break;
     case WindowEventKind::PointerMove: {
         g_pointerOutside = false;
+        NotePointer(event.x, event.y);
         const MenuOutcome outcome = MenuPointerMove(event.x, event.y);
         Apply(outcome, result);
         // Over the menu bar or outside the window the cursor keeps its
-        // last value.
+        // last value, and the keys keep the highlight.
         if (!outcome.consumed && OverClient(event)) {
+            HandHighlightToPointer();
             OnPointerMove(*g_board, event.x, event.y - MenuBarHeight);
         }
         break;

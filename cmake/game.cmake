@@ -8,6 +8,7 @@
 add_library(tolvane-shell STATIC
   app/about.cpp
   app/about_loop.cpp
+  app/board_keys.cpp
   app/dispatch.cpp
   app/held_input.cpp
   app/main_loop.cpp
@@ -31,6 +32,7 @@ endif()
 
 add_executable(tolvane-shell-tests
   tests/about_test.cpp
+  tests/board_keys_test.cpp
   tests/command_line_test.cpp
   tests/fake_shell.cpp
   tests/layout_test.cpp

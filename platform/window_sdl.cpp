@@ -50,10 +50,31 @@ void SetIcon(SDL_Window* window)
     }
 }
 
-int32_t TranslateKey(SDL_Keycode key)
+// The keypad's 8, 2, 4 and 6 are its arrows while Num Lock is off; SDL
+// names the key by its digit either way.
+int32_t KeypadArrow(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_KP_4:
+        return KeyLeft;
+    case SDLK_KP_6:
+        return KeyRight;
+    case SDLK_KP_8:
+        return KeyUp;
+    case SDLK_KP_2:
+        return KeyDown;
+    default:
+        return KeyUnknown;
+    }
+}
+
+int32_t TranslateKey(SDL_Keycode key, Uint16 mods)
 {
     if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) {
         return static_cast<int32_t>(key);
+    }
+    if ((mods & KMOD_NUM) == 0 && KeypadArrow(key) != KeyUnknown) {
+        return KeypadArrow(key);
     }
     switch (key) {
     case SDLK_RETURN:
@@ -168,7 +189,7 @@ WindowEvent Translate(const SDL_Event& sdl)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         event.kind = sdl.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
-        event.key = TranslateKey(sdl.key.keysym.sym);
+        event.key = TranslateKey(sdl.key.keysym.sym, sdl.key.keysym.mod);
         event.mods = TranslateMods(sdl.key.keysym.mod);
         event.repeat = sdl.key.repeat != 0;
         break;

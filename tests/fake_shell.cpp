@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/board_keys.h"
 #include "app/dispatch.h"
 #include "app/held_input.h"
 #include "app/loop.h"
@@ -118,6 +119,7 @@ FakeShell::FakeShell(uint32_t startMs)
     g_tickAccumulator = 0.0f;
     ResetMenu();
     ClearHeldInput();
+    ResetBoardKeys();
 }
 
 FakeShell::~FakeShell()

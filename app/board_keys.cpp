@@ -1,0 +1,109 @@
+// The keyboard highlight on the board and its picks.
+#include "app/board_keys.h"
+
+#include "board/board.h"
+#include "board/input.h"
+#include "platform/window.h"
+
+BoardKeysState g_boardKeys{NoCell, false, 0, 0};
+
+namespace {
+
+// The cell under the pointer, by the same strict test as a release; NoCell
+// when the pointer is not over the board.
+int32_t CellUnderPointer(const Board& board, bool pointerInWindow)
+{
+    if (!pointerInWindow || !g_boardKeys.pointerSeen) {
+        return NoCell;
+    }
+    const int32_t x = g_boardKeys.pointerX - ClientLeft;
+    const int32_t y = g_boardKeys.pointerY - ClientTop;
+    if (x <= board.originX || x >= board.originX + BoardColumns * CellSize || y <= board.originY ||
+        y >= board.originY + BoardRows * CellSize) {
+        return NoCell;
+    }
+    return ((y - board.originY) / CellSize) * BoardColumns + (x - board.originX) / CellSize;
+}
+
+// Puts the board's cursor on the cell's centre, as a pointer move there.
+void Highlight(Board& board, int32_t cell)
+{
+    g_boardKeys.cell = cell;
+    OnPointerMove(board, board.originX + (cell % BoardColumns) * CellSize + CellSize / 2,
+                  board.originY + (cell / BoardColumns) * CellSize + CellSize / 2);
+}
+
+// One step from the cell, or the same cell at the board's edge.
+int32_t Step(int32_t cell, int32_t key)
+{
+    const int32_t row = cell / BoardColumns;
+    const int32_t column = cell % BoardColumns;
+    switch (key) {
+    case KeyLeft:
+        return column > 0 ? cell - 1 : cell;
+    case KeyRight:
+        return column < BoardColumns - 1 ? cell + 1 : cell;
+    case KeyUp:
+        return row > 0 ? cell - BoardColumns : cell;
+    default:  // KeyDown
+        return row < BoardRows - 1 ? cell + BoardColumns : cell;
+    }
+}
+
+}  // namespace
+
+void ResetBoardKeys()
+{
+    g_boardKeys = BoardKeysState{NoCell, false, 0, 0};
+}
+
+void NotePointer(int32_t x, int32_t y)
+{
+    g_boardKeys.pointerSeen = true;
+    g_boardKeys.pointerX = x;
+    g_boardKeys.pointerY = y;
+}
+
+void HandHighlightToPointer()
+{
+    g_boardKeys.cell = NoCell;
+}
+
+bool BoardKeyDown(Board& board, const WindowEvent& event, bool pointerInWindow)
+{
+    switch (event.key) {
+    case KeyLeft:
+    case KeyRight:
+    case KeyUp:
+    case KeyDown:
+        // The first press shows where the keys start: the cell under the
+        // pointer, or else the top-left cell. Later presses, repeats
+        // included, move from there.
+        if (g_boardKeys.cell == NoCell) {
+            const int32_t under = CellUnderPointer(board, pointerInWindow);
+            Highlight(board, under != NoCell ? under : 0);
+        } else {
+            Highlight(board, Step(g_boardKeys.cell, event.key));
+        }
+        return true;
+    case KeySpace:
+    case KeyReturn: {
+        // One pick a press: a held key's repeats pick nothing.
+        if (event.repeat) {
+            return true;
+        }
+        // Without a keyboard highlight the pick is the cell the pointer
+        // highlights, if any.
+        const int32_t cell =
+            g_boardKeys.cell != NoCell ? g_boardKeys.cell : CellUnderPointer(board, pointerInWindow);
+        if (cell == NoCell) {
+            return true;
+        }
+        Highlight(board, cell);
+        OnButtonRelease(board);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
