@@ -56,6 +56,15 @@ add_test(NAME window-e2e
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-window)
 set_tests_properties(window-e2e PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE)
 
+# A whole move played from the keyboard in the real game, against the same
+# move clicked in tolvane-sim.
+add_test(NAME window-keys-e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_keys.py
+    --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
+    --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
+    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-keys)
+set_tests_properties(window-keys-e2e PROPERTIES LABELS e2e TIMEOUT 240)
+
 # Start-up failures of the real game: one line, status 1, no window left.
 add_test(NAME window-startup
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_startup.py
