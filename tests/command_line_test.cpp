@@ -72,7 +72,7 @@ TEST(CommandLine, OptionsAndRefusals)
 TEST(CommandLine, HelpListsKeysAndDataFolders)
 {
     const GameRun run = RunGame("--help");
-    for (const char* part : {"--version", "Keys:", "Escape", "tile.pdn"}) {
+    for (const char* part : {"--version", "Keys:", "arrow keys", "Space, Return", "Escape", "F10", "F11", "tile.pdn"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     const size_t local = run.out.find("  /usr/local/share/tolvane\n");
