@@ -70,3 +70,10 @@ add_test(NAME window-startup
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_startup.py
     --game $<TARGET_FILE:tolvane>)
 set_tests_properties(window-startup PROPERTIES LABELS e2e TIMEOUT 120)
+
+# SIGTERM and SIGINT: the default action during a hung connect, status 0
+# once the window exists.
+add_test(NAME window-signals
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_signals.py
+    --game $<TARGET_FILE:tolvane>)
+set_tests_properties(window-signals PROPERTIES LABELS e2e TIMEOUT 120)

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include <initializer_list>
 
 #include "platform/data_folder.h"
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "platform/sdl_window_internal.h"
 
 namespace {
@@ -209,6 +213,70 @@ int32_t g_windowedHeight = WindowHeight;
 
 }  // namespace
 
+namespace {
+
+// SIGTERM and SIGINT. Until the window exists they keep the action they
+// had, by default the end of the process, so that they end a start-up that
+// hangs (a display that accepts the connection and never answers): SDL's
+// handlers would only note a quit that nothing reads yet. Once the window
+// exists SDL's handlers take them again; a signal then becomes a quit event,
+// as the close box does, and breaks the wait for events so that the event
+// is read at once. A signal that another thread took is passed on to the
+// main thread, whose wait it must break; and in case it came just before
+// the wait began, an alarm a second later breaks that wait in turn.
+constexpr int StopSignals[2] = {SIGTERM, SIGINT};
+struct sigaction g_sdlStopActions[2];
+bool g_sdlStopTaken[2] = {false, false};
+pid_t g_mainThread = 0;
+
+void OnStopSignal(int sig)
+{
+    const int savedErrno = errno;
+    if (static_cast<pid_t>(syscall(SYS_gettid)) != g_mainThread) {
+        syscall(SYS_tgkill, getpid(), g_mainThread, sig);
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            if (StopSignals[i] == sig) g_sdlStopActions[i].sa_handler(sig);
+        }
+        alarm(1);
+    }
+    errno = savedErrno;
+}
+
+// Only breaks the wait.
+void OnAlarm(int) {}
+
+// Starts SDL's events, which puts its handlers in place, and takes them
+// back out until the window exists.
+bool StartEventsWithoutStopHandlers()
+{
+    struct sigaction before[2];
+    for (int i = 0; i < 2; ++i) sigaction(StopSignals[i], nullptr, &before[i]);
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+    for (int i = 0; i < 2; ++i) {
+        sigaction(StopSignals[i], nullptr, &g_sdlStopActions[i]);
+        g_sdlStopTaken[i] = g_sdlStopActions[i].sa_handler != before[i].sa_handler &&
+                            (g_sdlStopActions[i].sa_flags & SA_SIGINFO) == 0;
+        if (g_sdlStopTaken[i]) sigaction(StopSignals[i], &before[i], nullptr);
+    }
+    return true;
+}
+
+void HandStopSignalsToSdl()
+{
+    g_mainThread = static_cast<pid_t>(syscall(SYS_gettid));
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnAlarm;
+    sigaction(SIGALRM, &action, nullptr);
+    action.sa_handler = OnStopSignal;
+    for (int i = 0; i < 2; ++i) {
+        if (g_sdlStopTaken[i]) sigaction(StopSignals[i], &action, nullptr);
+    }
+}
+
+}  // namespace
+
 GfxWindow* OpenGameWindow(const WindowShape* wanted)
 {
     // No pointer capture: a release outside the window is never seen, and
@@ -230,15 +298,20 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
+    if (!StartEventsWithoutStopHandlers()) {
+        SetWindowError("cannot start SDL's events");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetDisplayError(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
         return nullptr;
     }
     // SDL falls back to drivers that show nothing; a game nobody sees is
     // no game.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         SetDisplayError("no window system to show the window on");
         return nullptr;
     }
@@ -256,7 +329,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
                                               (shape.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window == nullptr) {
         SetWindowError("cannot create the window");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, MinWindowWidth, MinWindowHeight);
@@ -264,6 +337,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     SDL_StopTextInput();
     SetIcon(window);
     g_window.sdlWindow = window;
+    HandStopSignalsToSdl();
     return &g_window;
 }
 
@@ -279,6 +353,8 @@ void CloseGameWindow(GfxWindow* window)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     window->sdlWindow = nullptr;
+    alarm(0);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     // With nothing else of SDL in use, SDL_Quit also ends what the video
     // system started beside it (its D-Bus connection).
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
