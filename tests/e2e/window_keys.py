@@ -14,16 +14,12 @@ status 0. Screenshots go to the --out folder.
 Python standard library only, besides Xvfb, xdotool and ImageMagick's import.
 """
 
-import argparse
 import os
-import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import REST_X, REST_Y, Session, log, run, simulate, window_origin  # noqa: E402
-from xserver import Failure, start_xvfb  # noqa: E402
+from window_play import REST_X, REST_Y, Session, main, run, simulate  # noqa: E402
 
 
 def centre(cell):
@@ -34,12 +30,7 @@ def centre(cell):
 class KeySession(Session):
     def play(self):
         args = self.args
-        os.makedirs(self.out, exist_ok=True)
-        for old in os.listdir(self.out):
-            if old.endswith(".png"):
-                os.remove(os.path.join(self.out, old))
-        shutil.copy(os.path.join(args.resources, "tile.pdn"), self.work)
-
+        self.prepare()
         start = [f"move {REST_X} {REST_Y}", "tick"]
         start_frame = simulate(args.sim, self.work, "start", start)
         moved = start + ["click 40", "tick", "click 41", "settle", "tick"]
@@ -47,23 +38,7 @@ class KeySession(Session):
         walked_frame = simulate(args.sim, self.work, "walked",
                                 moved + ["move %d %d" % centre(40), "tick"])
 
-        self.server, display = start_xvfb()
-        self.env = dict(os.environ, DISPLAY=display)
-        for name in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "TOLVANE_TICK_LOG"):
-            self.env.pop(name, None)
-        log(f"Xvfb on {display}")
-        run(self.env, "xdotool", "mousemove", "1000", "740")
-        self.game = subprocess.Popen([args.game], cwd=self.work, env=self.env,
-                                     stdin=subprocess.DEVNULL,
-                                     stdout=open(os.path.join(self.out, "stdout.txt"), "w"),
-                                     stderr=open(os.path.join(self.out, "stderr.txt"), "w"))
-        found = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=30)
-        self.window = found.split()[0]
-        self.origin = window_origin(self.env, self.window)
-        log(f"window {self.window} at {self.origin}")
-        subprocess.run(["xdotool", "windowfocus", self.window], env=self.env, timeout=10,
-                       capture_output=True)
-
+        self.start_game()
         self.move(REST_X, REST_Y)
         self.wait_for(start_frame, "start", 20)
 
@@ -87,26 +62,5 @@ class KeySession(Session):
         run(self.env, "xdotool", "key", "--delay", "40", *names)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--resources", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    for name in ("game", "sim", "resources", "out"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
-    session = KeySession(args)
-    try:
-        session.play()
-    except (Failure, OSError, subprocess.TimeoutExpired) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    log("keyboard end-to-end: passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(KeySession, "keyboard end-to-end: passed"))

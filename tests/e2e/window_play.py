@@ -302,21 +302,19 @@ class Session:
         i = ((self.origin[1] + y) * width + self.origin[0] + x) * 3
         return tuple(rgb[i:i + 3])
 
-    def play(self):
-        args = self.args
+    def prepare(self):
+        """An empty screenshot folder, and the data in the game's folder."""
         os.makedirs(self.out, exist_ok=True)
         for old in os.listdir(self.out):
             if old.endswith(".png"):
                 os.remove(os.path.join(self.out, old))
         for name in ("tile.pdn", "icon16.png", "icon32.png", "icon48.png"):
-            source = os.path.join(args.resources, name)
+            source = os.path.join(self.args.resources, name)
             if os.path.exists(source):
                 shutil.copy(source, self.work)
 
-        start_frame = simulate(args.sim, self.work, "start", [f"move {REST_X} {REST_Y}", "tick"])
-        moved_frame = simulate(args.sim, self.work, "moved", [
-            "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"])
-
+    def start_game(self):
+        """Xvfb, and the game in it with its window focused."""
         self.server, display = start_xvfb()
         self.env = dict(os.environ, DISPLAY=display)
         for name in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "TOLVANE_TICK_LOG"):
@@ -326,7 +324,7 @@ class Session:
         # sees no pointer move before the test makes one.
         run(self.env, "xdotool", "mousemove", "1000", "740")
 
-        self.game = subprocess.Popen([args.game], cwd=self.work, env=self.env,
+        self.game = subprocess.Popen([self.args.game], cwd=self.work, env=self.env,
                                      stdin=subprocess.DEVNULL,
                                      stdout=open(os.path.join(self.out, "stdout.txt"), "w"),
                                      stderr=open(os.path.join(self.out, "stderr.txt"), "w"))
@@ -337,6 +335,14 @@ class Session:
         subprocess.run(["xdotool", "windowfocus", self.window], env=self.env, timeout=10,
                        capture_output=True)
 
+    def play(self):
+        args = self.args
+        self.prepare()
+        start_frame = simulate(args.sim, self.work, "start", [f"move {REST_X} {REST_Y}", "tick"])
+        moved_frame = simulate(args.sim, self.work, "moved", [
+            "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"])
+
+        self.start_game()
         self.move(REST_X, REST_Y)
         self.wait_for(start_frame, "start", 20)
 
@@ -445,8 +451,10 @@ class Session:
             raise Failure(f"{name}: the window differs from tolvane-sim in {share:.2%} of the board")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def main(session_class=Session, passed="window end-to-end: passed"):
+    # The description is the first line of the running script's own text.
+    description = sys.modules[session_class.__module__].__doc__.splitlines()[0]
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--game", required=True)
     parser.add_argument("--sim", required=True)
     parser.add_argument("--resources", required=True)
@@ -454,7 +462,7 @@ def main():
     args = parser.parse_args()
     for name in ("game", "sim", "resources", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
-    session = Session(args)
+    session = session_class(args)
     try:
         session.play()
     except (Failure, OSError, subprocess.TimeoutExpired) as error:
@@ -462,7 +470,7 @@ def main():
         return 1
     finally:
         session.close()
-    log("window end-to-end: passed")
+    log(passed)
     return 0
 
 
