@@ -53,3 +53,9 @@ add_test(NAME package
     --build ${CMAKE_CURRENT_BINARY_DIR} --sim $<TARGET_FILE:tolvane-sim>
     --version ${PROJECT_VERSION} --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-package)
 set_tests_properties(package PROPERTIES LABELS "e2e;package" TIMEOUT 600)
+
+# play.sh without the game's packages, root or sudo: one line naming them.
+add_test(NAME play-script
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/play_script_test.py
+    ${CMAKE_CURRENT_SOURCE_DIR})
+set_tests_properties(play-script PROPERTIES LABELS scripts TIMEOUT 60)

@@ -4,30 +4,8 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-packages=(
-  build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev zlib1g-dev libpng-dev
-  fontconfig fonts-dejavu-core fonts-nanum
-  xvfb xdotool x11-utils imagemagick python3 openbox
-  lintian desktop-file-utils appstream dpkg-dev file man-db
-  clang libclang-rt-14-dev
-)
-
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
-    missing+=("$package")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
-  sudo=""
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source "$root/tools/packages.sh"
+install_missing setup "${game_packages[@]}" "${test_packages[@]}"
 
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi

@@ -1,0 +1,47 @@
+# The Debian packages of the project, sourced by play.sh and tools/setup.sh:
+# what building and running the game needs, what the tests and the tools
+# add, and their installation.
+
+# The game: compiler and build tools, the libraries it links, and fonts
+# (a sans-serif face, and one with Hangul for the About box).
+game_packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev zlib1g-dev libpng-dev
+  fontconfig fonts-dejavu-core fonts-nanum
+)
+
+# The tests besides: GoogleTest and Google Benchmark, the X server and the
+# tools that drive it, the package tools, and clang for the sanitizer build.
+test_packages=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xdotool x11-utils imagemagick python3 openbox
+  lintian desktop-file-utils appstream dpkg-dev file man-db
+  clang libclang-rt-14-dev
+)
+
+# Installs those of the named packages that are missing, with apt-get as
+# root or through sudo. Without either, names them in one line on standard
+# error and exits with status 1. $1 is the name the messages start with.
+install_missing() {
+  local who="$1"
+  shift
+  local missing=() package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  ((${#missing[@]})) || return 0
+  local sudo=""
+  if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+      echo "$who: missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
+  echo "$who: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
