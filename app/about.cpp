@@ -14,39 +14,21 @@ AboutBoxState g_about{false, false, false, false, false};
 
 namespace {
 
-constexpr int32_t Unit = 2;
-constexpr int32_t FrameLeft = 22 * Unit;
-constexpr int32_t FrameTop = MenuBarHeight + 17 * Unit;
-constexpr int32_t Border = 3;
-constexpr int32_t CaptionHeight = 18;
-
-// The box's own client area, below the caption: the dialog's size.
-constexpr int32_t InnerLeft = FrameLeft + Border;
-constexpr int32_t InnerTop = FrameTop + Border + CaptionHeight + 1;
-constexpr int32_t InnerWidth = 230 * Unit;
-constexpr int32_t InnerHeight = 75 * Unit;
-
-constexpr int32_t FrameWidth = Border + InnerWidth + Border;
-constexpr int32_t FrameHeight = InnerTop - FrameTop + InnerHeight + Border;
-
-// A control's rectangle in window pixels from its place and size in dialog
-// units, relative to the box's area below the caption.
+// The box's frame, caption and client area are the window's geometry, in
+// platform/window.h; the controls' places are the dialog's own.
 GfxRect DialogRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    return GfxRect{InnerLeft + x * Unit, InnerTop + y * Unit, InnerLeft + (x + width) * Unit,
-                   InnerTop + (y + height) * Unit};
+    return AboutDialogRect(x, y, width, height);
 }
 
 GfxRect CaptionRect()
 {
-    return GfxRect{FrameLeft + Border, FrameTop + Border, FrameLeft + FrameWidth - Border,
-                   FrameTop + Border + CaptionHeight};
+    return AboutCaptionRect();
 }
 
 GfxRect CloseBoxRect()
 {
-    const GfxRect caption = CaptionRect();
-    return GfxRect{caption.right - 2 - 16, caption.top + 2, caption.right - 2, caption.top + 16};
+    return AboutCloseBoxRect();
 }
 
 GfxRect OkRect()
@@ -112,13 +94,13 @@ UiAboutView AboutView()
 {
     UiAboutView view{};
     view.open = g_about.open;
-    view.frame = GfxRect{FrameLeft, FrameTop, FrameLeft + FrameWidth, FrameTop + FrameHeight};
-    view.client = GfxRect{InnerLeft, InnerTop, InnerLeft + InnerWidth, InnerTop + InnerHeight};
+    view.frame = AboutFrameRect();
+    view.client = AboutClientRect();
     view.caption = CaptionRect();
     view.closeBox = CloseBoxRect();
     // The icon control is 20 units square; the 32-pixel icon sits at its corner.
-    view.icon = GfxRect{InnerLeft + 14 * Unit, InnerTop + 9 * Unit, InnerLeft + 14 * Unit + 32,
-                        InnerTop + 9 * Unit + 32};
+    const GfxRect iconControl = DialogRect(14, 9, 20, 20);
+    view.icon = GfxRect{iconControl.left, iconControl.top, iconControl.left + 32, iconControl.top + 32};
     view.okButton = OkRect();
     view.textLines[0] = DialogRect(49, 10, 119, 8);
     view.textLines[1] = DialogRect(49, 20, 119, 8);

@@ -33,6 +33,19 @@ GfxRect MenuTitleRect(int32_t title);
 GfxRect MenuDropRect(int32_t title, int32_t itemCount);
 GfxRect MenuItemRect(int32_t title, int32_t itemCount, int32_t item);
 
+// The About box: a dialog of 230 by 75 units at (22, 17) of the client
+// area, one unit being 2 pixels. The units measure the box's own client
+// area, below its caption and inside its frame.
+constexpr int32_t AboutUnit = 2;
+constexpr int32_t AboutBorder = 3;
+constexpr int32_t AboutCaptionHeight = 18;
+GfxRect AboutFrameRect();    // the whole box, caption included
+GfxRect AboutCaptionRect();  // the blue caption bar
+GfxRect AboutCloseBoxRect();
+GfxRect AboutClientRect();   // 460 by 150 below the caption
+// A control's rectangle from its place and size in dialog units.
+GfxRect AboutDialogRect(int32_t x, int32_t y, int32_t width, int32_t height);
+
 // Where the picture lies in a window and at what size: scaled by
 // scaleNum / scaleDen, its top-left corner at (left, top) in window pixels.
 // An exact fraction, so that picture and window pixels map onto each other

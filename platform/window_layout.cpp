@@ -52,6 +52,47 @@ GfxRect MenuItemRect(int32_t title, int32_t itemCount, int32_t item)
     return GfxRect{drop.left + MenuDropBorder, top, drop.right - MenuDropBorder, top + MenuItemHeight};
 }
 
+namespace {
+
+constexpr int32_t AboutLeft = ClientLeft + 22 * AboutUnit;
+constexpr int32_t AboutTop = ClientTop + 17 * AboutUnit;
+constexpr int32_t AboutInnerLeft = AboutLeft + AboutBorder;
+constexpr int32_t AboutInnerTop = AboutTop + AboutBorder + AboutCaptionHeight + 1;
+constexpr int32_t AboutInnerWidth = 230 * AboutUnit;
+constexpr int32_t AboutInnerHeight = 75 * AboutUnit;
+
+}  // namespace
+
+GfxRect AboutFrameRect()
+{
+    return GfxRect{AboutLeft, AboutTop, AboutInnerLeft + AboutInnerWidth + AboutBorder,
+                   AboutInnerTop + AboutInnerHeight + AboutBorder};
+}
+
+GfxRect AboutCaptionRect()
+{
+    const GfxRect frame = AboutFrameRect();
+    return GfxRect{frame.left + AboutBorder, frame.top + AboutBorder, frame.right - AboutBorder,
+                   frame.top + AboutBorder + AboutCaptionHeight};
+}
+
+GfxRect AboutCloseBoxRect()
+{
+    const GfxRect caption = AboutCaptionRect();
+    return GfxRect{caption.right - 2 - 16, caption.top + 2, caption.right - 2, caption.top + 16};
+}
+
+GfxRect AboutClientRect()
+{
+    return GfxRect{AboutInnerLeft, AboutInnerTop, AboutInnerLeft + AboutInnerWidth, AboutInnerTop + AboutInnerHeight};
+}
+
+GfxRect AboutDialogRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    return GfxRect{AboutInnerLeft + x * AboutUnit, AboutInnerTop + y * AboutUnit,
+                   AboutInnerLeft + (x + width) * AboutUnit, AboutInnerTop + (y + height) * AboutUnit};
+}
+
 PicturePlacement PlacePicture(int32_t windowWidth, int32_t windowHeight)
 {
     PicturePlacement p{0, 0, 0, 0, 1, 1};
