@@ -1,12 +1,14 @@
-// The tolvane executable: the command line, the data folder, the window, the
-// graphics and the board, the main loop, and the release of it all. A
-// start-up failure is one line on standard error and exit status 1, with
-// nothing left on screen.
+// The tolvane executable: the command line, the data folder, the settings,
+// the window, the graphics and the board, the main loop, and the release of
+// it all, the window's size saved at the end. A start-up failure is one
+// line on standard error and exit status 1, with nothing left on screen.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/settings.h"
 #include "platform/data_folder.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -22,7 +24,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tolvane: %s\n", message.c_str());
         return 1;
     }
-    GfxWindow* window = OpenGameWindow(nullptr);
+    // A first start, or one whose settings cannot be used, opens at the
+    // size the display suggests.
+    const std::string settingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    WindowShape saved{};
+    std::string why;
+    const SettingsRead settings = LoadSettings(settingsPath, saved, why);
+    GfxWindow* window = OpenGameWindow(settings == SettingsRead::Loaded ? &saved : nullptr);
     if (window == nullptr) {
         std::fprintf(stderr, "tolvane: %s\n", WindowLastError());
         return 1;
@@ -38,8 +46,16 @@ int main(int argc, char** argv)
         CloseGameWindow(window);
         return 1;
     }
+    // Warnings once the game has started, so that a failed start stays one line.
+    if (settings == SettingsRead::Ignored) {
+        std::fprintf(stderr, "tolvane: warning: ignoring the settings in %s (%s); the window opens at its first size\n",
+                     settingsPath.c_str(), why.c_str());
+    }
     if (UiWarning()[0] != '\0') std::fprintf(stderr, "tolvane: warning: %s\n", UiWarning());
     const int status = RunMainLoop();
+    if (!SaveSettings(settingsPath, GameWindowShape(), why)) {
+        std::fprintf(stderr, "tolvane: warning: the window's size is not kept for the next start: %s\n", why.c_str());
+    }
     UiStop();
     Cleanup();
     CloseGameWindow(window);

@@ -13,6 +13,7 @@ add_library(tolvane-shell STATIC
   app/held_input.cpp
   app/main_loop.cpp
   app/menu.cpp
+  app/settings.cpp
 )
 target_link_libraries(tolvane-shell PUBLIC tolvane-core tolvane-layout)
 
@@ -36,6 +37,7 @@ add_executable(tolvane-shell-tests
   tests/command_line_test.cpp
   tests/fake_shell.cpp
   tests/layout_test.cpp
+  tests/settings_test.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp
   tests/menu_test.cpp

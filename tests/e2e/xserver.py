@@ -3,6 +3,7 @@ to wait for a window. Everything has a timeout; nothing is left running."""
 
 import os
 import select
+import shutil
 import subprocess
 import tempfile
 import time
@@ -49,10 +50,14 @@ class XServer:
         self.display = None
 
     def __enter__(self):
+        # The game keeps its window's size in XDG_CONFIG_HOME; a run under
+        # this server keeps it here, not in the user's settings.
+        self.config = tempfile.mkdtemp(prefix="tolvane-config-")
         self.proc, self.display = start_xvfb(self.width, self.height)
         return self
 
     def __exit__(self, *exc):
+        shutil.rmtree(self.config, ignore_errors=True)
         if self.proc is not None:
             self.proc.terminate()
             try:
@@ -64,6 +69,7 @@ class XServer:
     def env(self, **extra):
         env = dict(os.environ)
         env["DISPLAY"] = self.display
+        env["XDG_CONFIG_HOME"] = self.config
         env.pop("WAYLAND_DISPLAY", None)
         env.update(extra)
         return env

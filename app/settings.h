@@ -1,0 +1,27 @@
+// The settings the game keeps between runs: the window's size and whether
+// it was fullscreen, in $XDG_CONFIG_HOME/tolvane/settings (by default
+// ~/.config/tolvane/settings), read at start-up and written when the game
+// ends.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+// The settings file's path from the environment's values: XDG_CONFIG_HOME
+// when it is an absolute path, else HOME/.config. Empty when neither gives
+// one.
+std::string SettingsPath(const char* xdgConfigHome, const char* home);
+
+enum class SettingsRead { Loaded, Missing, Ignored };
+
+// Reads the settings file into shape. Missing: there is none (a first
+// start). Ignored: it cannot be read or makes no sense, and why is in
+// reason (one line); shape is left alone then.
+SettingsRead LoadSettings(const std::string& path, WindowShape& shape, std::string& reason);
+
+// Writes the settings whole: into a new file beside the old one, which
+// then takes the old one's place, so that the file is always either the
+// old or the new one. Creates the folders on the way. False with reason
+// set when it cannot.
+bool SaveSettings(const std::string& path, const WindowShape& shape, std::string& reason);

@@ -1,0 +1,179 @@
+// The settings file: where it lies, what counts as a usable one, writing it
+// whole, and the window's first size on displays of several sizes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+    Folder() : path(fs::path(testing::TempDir()) / ("tolvane-settings-" + std::to_string(getpid())))
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::permissions(path, fs::perms::owner_all, ignored);
+        fs::remove_all(path, ignored);
+    }
+    std::string Write(const std::string& text) const
+    {
+        const std::string file = (path / "settings").string();
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    fs::path path;
+};
+
+TEST(Settings, PathFollowsTheXdgRules)
+{
+    EXPECT_EQ(SettingsPath("/x/config", "/home/u"), "/x/config/tolvane/settings");
+    EXPECT_EQ(SettingsPath(nullptr, "/home/u"), "/home/u/.config/tolvane/settings");
+    EXPECT_EQ(SettingsPath("", "/home/u"), "/home/u/.config/tolvane/settings");
+    // A relative XDG_CONFIG_HOME is to be ignored.
+    EXPECT_EQ(SettingsPath("config", "/home/u"), "/home/u/.config/tolvane/settings");
+    EXPECT_EQ(SettingsPath(nullptr, nullptr), "");
+}
+
+TEST(Settings, FilesThatMakeSenseAreTakenAndOthersIgnoredWithAReason)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        SettingsRead result;
+        WindowShape shape;
+        const char* reason;  // a part of it
+    } cases[] = {
+        {"as written", "# a comment\nwidth 1280\nheight 960\nfullscreen 0\n", SettingsRead::Loaded, {1280, 960, false}, ""},
+        {"any order, spaces, fullscreen", "  fullscreen 1\nheight\t1440 \nwidth 1920", SettingsRead::Loaded,
+         {1920, 1440, true}, ""},
+        {"a name from a later version", "width 640\nheight 480\nfullscreen 0\nzoom 3\n", SettingsRead::Loaded,
+         {640, 480, false}, ""},
+        {"empty", "", SettingsRead::Ignored, {}, "no width"},
+        {"cut short", "width 1280\nhei", SettingsRead::Ignored, {}, "line 2"},
+        {"below the smallest window", "width 320\nheight 240\nfullscreen 0\n", SettingsRead::Ignored, {}, "width"},
+        {"absurdly large", "width 99999999\nheight 960\nfullscreen 0\n", SettingsRead::Ignored, {}, "width"},
+        {"negative", "width 1280\nheight -960\nfullscreen 0\n", SettingsRead::Ignored, {}, "height"},
+        {"not a number", "width 1280px\nheight 960\nfullscreen 0\n", SettingsRead::Ignored, {}, "line 1"},
+        {"two values", "width 1280 960\nheight 960\nfullscreen 0\n", SettingsRead::Ignored, {}, "line 1"},
+        {"fullscreen yes", "width 1280\nheight 960\nfullscreen yes\n", SettingsRead::Ignored, {}, "fullscreen"},
+        {"binary junk", "\x89PNG\r\n\x1a\n\x01\x02", SettingsRead::Ignored, {}, "line"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        WindowShape shape{7, 7, false};
+        std::string reason;
+        EXPECT_EQ(LoadSettings(folder.Write(c.text), shape, reason), c.result) << c.what;
+        if (c.result == SettingsRead::Loaded) {
+            EXPECT_EQ(shape.width, c.shape.width) << c.what;
+            EXPECT_EQ(shape.height, c.shape.height) << c.what;
+            EXPECT_EQ(shape.fullscreen, c.shape.fullscreen) << c.what;
+        } else {
+            EXPECT_EQ(shape.width, 7) << c.what << ": an ignored file changes nothing";
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+            EXPECT_EQ(reason.find('\n'), std::string::npos) << c.what;
+        }
+    }
+}
+
+TEST(Settings, MissingIsAFirstStartAndWhatIsNoFileIsIgnored)
+{
+    Folder folder;
+    WindowShape shape{};
+    std::string reason;
+    EXPECT_EQ(LoadSettings((folder.path / "none").string(), shape, reason), SettingsRead::Missing);
+    EXPECT_EQ(LoadSettings(folder.path.string(), shape, reason), SettingsRead::Ignored);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(LoadSettings(folder.Write(std::string(100000, ' ')), shape, reason), SettingsRead::Ignored);
+    EXPECT_NE(reason.find("larger"), std::string::npos);
+}
+
+TEST(Settings, SavedWholeIntoNewFoldersAndReadBack)
+{
+    Folder folder;
+    const std::string path = (folder.path / "a" / "b" / "tolvane" / "settings").string();
+    std::string reason;
+    ASSERT_TRUE(SaveSettings(path, WindowShape{1280, 960, true}, reason)) << reason;
+    ASSERT_TRUE(SaveSettings(path, WindowShape{1440, 1080, false}, reason)) << reason;
+    WindowShape shape{};
+    ASSERT_EQ(LoadSettings(path, shape, reason), SettingsRead::Loaded) << reason;
+    EXPECT_EQ(shape.width, 1440);
+    EXPECT_EQ(shape.height, 1080);
+    EXPECT_FALSE(shape.fullscreen);
+    // Nothing but the file is left beside it: no temporary file.
+    int32_t files = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        EXPECT_EQ(entry.path().filename(), "settings");
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    struct stat info {};
+    ASSERT_EQ(stat(fs::path(path).parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// A save that fails at the last step, the rename (here a folder stands at
+// the file's path, which not even root can replace), says why and leaves
+// neither a half file nor its temporary file behind.
+TEST(Settings, AFailedSaveLeavesWhatStoodThereAndNoTemporaryFile)
+{
+    Folder folder;
+    const fs::path path = folder.path / "settings";
+    fs::create_directories(path / "kept");
+    std::string reason;
+    EXPECT_FALSE(SaveSettings(path.string(), WindowShape{1920, 1440, false}, reason));
+    EXPECT_NE(reason.find(path.string()), std::string::npos) << reason;
+    EXPECT_TRUE(fs::is_directory(path / "kept"));
+    int32_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path)) {
+        EXPECT_EQ(entry.path().filename(), "settings");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Settings, AFolderInTheWayIsAFailedSave)
+{
+    Folder folder;
+    std::ofstream((folder.path / "tolvane").string()) << "a file where the folder goes";
+    std::string reason;
+    EXPECT_FALSE(SaveSettings((folder.path / "tolvane" / "settings").string(), WindowShape{640, 480, false}, reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(SaveSettings("", WindowShape{640, 480, false}, reason));
+}
+
+TEST(FirstWindow, LargestWholeScaleOfAtLeastTwoInThreeQuartersOfTheDisplay)
+{
+    struct Case {
+        int32_t usableWidth, usableHeight;
+        int32_t width, height;
+    } cases[] = {
+        {3840, 2160, 1920, 1440},  // 3x
+        {3840, 2112, 1920, 1440},  // a panel below: still 3x
+        {2560, 1440, 1280, 960},   // 2x
+        {2560, 1400, 1280, 960},   // a panel: 1400 * 3/4 = 1050 still holds 960
+        {1920, 1080, 640, 480},    // 2x would be 960 rows of 810: stays 1x
+        {1024, 768, 640, 480},
+        {0, 0, 640, 480},          // no display known
+        {7680, 4320, 3840, 2880},  // 6x
+    };
+    for (const Case& c : cases) {
+        const WindowShape shape = FirstWindowShape(c.usableWidth, c.usableHeight);
+        EXPECT_EQ(shape.width, c.width) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(shape.height, c.height) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_FALSE(shape.fullscreen);
+    }
+}
+
+}  // namespace
