@@ -50,7 +50,8 @@ int32_t RunAboutBox()
     if (buttonDown) {
         HoldOffPointerRelease();
     }
+    // The closed box is part of what the next present compares, so the
+    // next tick shows the game without it.
     UiShowAbout(AboutView());
-    UiInvalidate();
     return result;
 }

@@ -61,14 +61,11 @@ bool Handle(const WindowEvent& event)
     if (result.menuChanged) {
         UiShowMenu(MenuView());
     }
-    if (result.menuChanged || result.repaint) {
-        // Without ticks the frame is drawn again here; otherwise the next
-        // tick presents it.
-        if (MenuActive()) {
-            UiRedraw();
-        } else {
-            UiInvalidate();
-        }
+    // Without ticks the frame is drawn again here; otherwise the next tick
+    // presents it, as the back end compares the menu's state, the window's
+    // size and its exposes along with the frame.
+    if ((result.menuChanged || result.repaint) && MenuActive()) {
+        UiRedraw();
     }
     if (result.command == CommandAbout) {
         RunAboutBox();

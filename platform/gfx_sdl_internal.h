@@ -49,6 +49,16 @@ struct GfxCommand {
     int32_t textLength;
 };
 
+// Everything besides the game's frame that decides what the window shows:
+// a present is skipped only when the frame and all of this are unchanged.
+struct GfxShellState {
+    PicturePlacement placement;
+    bool fullscreen;
+    bool focused;
+    int64_t exposures;
+    uint64_t overlay;
+};
+
 // One frame as recorded between two presents.
 struct GfxFrame {
     bool cleared;
@@ -72,7 +82,8 @@ struct GfxDevice {
     // Where the picture lies in the render target and at what scale. The
     // offscreen frame is the client area alone, at a whole scale.
     PicturePlacement placement;
-    PicturePlacement shownPlacement;  // that of the frame last presented
+    uint64_t overlayState;    // what the shell's overlay shows, as it says
+    GfxShellState shownState;  // the window and the overlay at the last present
     GfxFrame* building;   // the frame being recorded
     GfxFrame* shown;      // the frame last presented
     bool hasShown;
@@ -158,6 +169,8 @@ void DrawFrame(GfxDevice* device, const GfxFrame& frame);
 // The placement of the picture in the render target as it is now: from
 // the window's size, or the offscreen frame's scale.
 PicturePlacement CurrentPlacement(GfxDevice* device);
+// The window and the overlay as they are now.
+GfxShellState ShellState(GfxDevice* device);
 // The texture's image to draw at a picture scale, and the factor its
 // texels are to the factor 1 image's; loads a larger sheet the first time
 // a scale needs it.

@@ -30,9 +30,13 @@ void GfxSetOverlay(GfxDevice* device,
                    void* user);
 
 // GfxPresent skips the clear, the drawing and the present when the frame is
-// the same as the one last presented. GfxInvalidate makes the next
-// GfxPresent draw and present in any case (an expose, a focus change, a menu
-// or the About box closed).
+// the same as the one last presented and nothing else the window shows has
+// changed: the picture's scale and place, fullscreen, focus, an expose, and
+// the overlay's state, which the shell sets here whenever what its overlay
+// draws changes (any value that differs for different pictures).
+void GfxSetOverlayState(GfxDevice* device, uint64_t state);
+// Makes the next GfxPresent draw and present in any case: for measuring
+// and testing the drawing itself.
 void GfxInvalidate(GfxDevice* device);
 
 // Draws the last presented game frame again, then the overlay, and presents:

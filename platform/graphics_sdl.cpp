@@ -197,7 +197,7 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
         }
         device->placement = CurrentPlacement(device);
     }
-    device->shownPlacement = device->placement;
+    device->shownState = ShellState(device);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(device->renderer, &info);
     device->software = info.name != nullptr && std::strcmp(info.name, "software") == 0;
@@ -265,13 +265,28 @@ void GfxEndSprites(GfxSprite* sprite)
 
 namespace {
 
-bool SamePlacement(const PicturePlacement& a, const PicturePlacement& b)
+bool SameShellState(const GfxShellState& a, const GfxShellState& b)
 {
-    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
-           a.scaleNum == b.scaleNum && a.scaleDen == b.scaleDen;
+    const PicturePlacement& p = a.placement;
+    const PicturePlacement& q = b.placement;
+    return p.left == q.left && p.top == q.top && p.width == q.width && p.height == q.height &&
+           p.scaleNum == q.scaleNum && p.scaleDen == q.scaleDen && a.fullscreen == b.fullscreen &&
+           a.focused == b.focused && a.exposures == b.exposures && a.overlay == b.overlay;
 }
 
 }  // namespace
+
+GfxShellState ShellState(GfxDevice* device)
+{
+    GfxShellState state{CurrentPlacement(device), false, false, 0, device->overlayState};
+    if (device->window != nullptr && device->window->sdlWindow != nullptr) {
+        const Uint32 flags = SDL_GetWindowFlags(device->window->sdlWindow);
+        state.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+        state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+        state.exposures = device->window->exposures;
+    }
+    return state;
+}
 
 PicturePlacement CurrentPlacement(GfxDevice* device)
 {
@@ -285,13 +300,15 @@ PicturePlacement CurrentPlacement(GfxDevice* device)
 void GfxPresent(GfxDevice* device)
 {
     if (device == nullptr) return;
+    const GfxShellState state = ShellState(device);
     if (!device->invalid && device->hasShown && SameFrame(*device->building, *device->shown) &&
-        SamePlacement(CurrentPlacement(device), device->shownPlacement)) {
+        SameShellState(state, device->shownState)) {
         ResetFrame(*device->building);
         return;
     }
     DrawFrame(device, *device->building);
-    device->shownPlacement = device->placement;
+    device->shownState = state;
+    device->shownState.placement = device->placement;
     if (device->overlay != nullptr) device->overlay(device->renderer, device->placement, device->overlayUser);
     SDL_RenderPresent(device->renderer);
     std::swap(device->building, device->shown);
@@ -357,6 +374,11 @@ void GfxSetOverlay(GfxDevice* device, void (*draw)(SDL_Renderer*, const PictureP
     device->overlayUser = user;
 }
 
+void GfxSetOverlayState(GfxDevice* device, uint64_t state)
+{
+    if (device != nullptr) device->overlayState = state;
+}
+
 void GfxInvalidate(GfxDevice* device)
 {
     if (device != nullptr) device->invalid = true;
@@ -365,9 +387,10 @@ void GfxInvalidate(GfxDevice* device)
 void GfxRedraw(GfxDevice* device)
 {
     if (device == nullptr) return;
+    device->shownState = ShellState(device);
     if (device->hasShown) {
         DrawFrame(device, *device->shown);
-        device->shownPlacement = device->placement;
+        device->shownState.placement = device->placement;
     } else {
         device->placement = CurrentPlacement(device);
         SDL_SetRenderDrawColor(device->renderer, 0, 0, 0, 255);

@@ -6,6 +6,9 @@
 
 struct GfxWindow {
     SDL_Window* sdlWindow;
+    // How often the window system has asked for the window to be drawn
+    // again (exposed, shown, resized): what was on screen is gone each time.
+    int64_t exposures;
 };
 
 // Tells the window manager that the window keeps the shape width:height

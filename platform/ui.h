@@ -68,8 +68,6 @@ const char* UiWarning();
 
 void UiShowMenu(const UiMenuView& view);
 void UiShowAbout(const UiAboutView& view);
-// The next present draws even if the game's frame is unchanged.
-void UiInvalidate();
 // Draws the last game frame again with the menu bar and the About box and
 // presents it, for the times when no tick runs.
 void UiRedraw();

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/data_folder.h"
 #include "platform/font_match.h"
@@ -514,12 +515,67 @@ const char* UiWarning()
 
 // Labels are rendered when a view arrives, so that drawing a frame never
 // has to.
+namespace {
+
+// What the overlay shows, boiled down to one number for the back end to
+// compare with what it last presented: FNV-1a over every value of the two
+// views that the drawing reads.
+struct Digest {
+    uint64_t value = 14695981039346656037ull;
+    void Add(uint64_t v)
+    {
+        for (int32_t i = 0; i < 8; ++i) {
+            value = (value ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
+        }
+    }
+    void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    void Add(const GfxRect& r)
+    {
+        Add(static_cast<uint64_t>(static_cast<uint32_t>(r.left)) << 32 | static_cast<uint32_t>(r.top));
+        Add(static_cast<uint64_t>(static_cast<uint32_t>(r.right)) << 32 | static_cast<uint32_t>(r.bottom));
+    }
+    void Add(const UiEntry& e)
+    {
+        Add(static_cast<const void*>(e.label));
+        Add(e.rect);
+    }
+};
+
+void SetOverlayState()
+{
+    Digest d;
+    const UiMenuView& m = g_menuView;
+    d.Add(static_cast<uint64_t>(m.titleCount));
+    for (int32_t i = 0; i < m.titleCount && i < UiMaxEntries; ++i) d.Add(m.titles[i]);
+    d.Add(static_cast<uint64_t>(static_cast<uint32_t>(m.hotTitle)) << 32 | static_cast<uint32_t>(m.hotLook));
+    d.Add(static_cast<uint64_t>(m.dropped));
+    if (m.dropped) {
+        d.Add(m.dropRect);
+        d.Add(static_cast<uint64_t>(m.itemCount) << 32 | static_cast<uint32_t>(m.hotItem));
+        for (int32_t i = 0; i < m.itemCount && i < UiMaxEntries; ++i) d.Add(m.items[i]);
+    }
+    const UiAboutView& a = g_aboutView;
+    d.Add(static_cast<uint64_t>(a.open));
+    if (a.open) {
+        for (const GfxRect& r : {a.frame, a.client, a.caption, a.closeBox, a.icon, a.okButton, a.textLines[0],
+                                 a.textLines[1]}) {
+            d.Add(r);
+        }
+        for (const char* text : {a.title, a.lines[0], a.lines[1], a.okLabel}) d.Add(static_cast<const void*>(text));
+        d.Add(static_cast<uint64_t>(a.okPressed) << 1 | static_cast<uint64_t>(a.closePressed));
+    }
+    GfxSetOverlayState(g_uiDevice, d.value);
+}
+
+}  // namespace
+
 void UiShowMenu(const UiMenuView& view)
 {
     g_menuView = view;
     if (g_uiDevice == nullptr) {
         return;
     }
+    SetOverlayState();
     for (int32_t i = 0; i < view.titleCount; ++i) FindLabel(view.titles[i].label, g_regular);
     for (int32_t i = 0; i < view.itemCount; ++i) FindLabel(view.items[i].label, g_regular);
 }
@@ -527,20 +583,17 @@ void UiShowMenu(const UiMenuView& view)
 void UiShowAbout(const UiAboutView& view)
 {
     g_aboutView = view;
-    if (g_uiDevice == nullptr || !view.open) {
+    if (g_uiDevice == nullptr) {
+        return;
+    }
+    SetOverlayState();
+    if (!view.open) {
         return;
     }
     FindLabel(view.title, g_bold);
     FindLabel(view.lines[0], g_regular);
     FindLabel(view.lines[1], g_regular);
     FindLabel(view.okLabel, g_regular);
-}
-
-void UiInvalidate()
-{
-    if (g_uiDevice != nullptr) {
-        GfxInvalidate(g_uiDevice);
-    }
 }
 
 void UiRedraw()

@@ -22,7 +22,7 @@
 namespace {
 
 char g_windowError[512];
-GfxWindow g_window{nullptr};
+GfxWindow g_window{nullptr, 0};
 
 void SetWindowError(const char* what)
 {
@@ -158,6 +158,7 @@ WindowEvent Translate(const SDL_Event& sdl)
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             event.kind = WindowEventKind::Expose;
+            ++g_window.exposures;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             event.kind = WindowEventKind::FocusGained;

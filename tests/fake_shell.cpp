@@ -25,7 +25,6 @@ int32_t g_fakePolls = 0;
 int32_t g_fakeTimedWaits = 0;
 std::vector<int32_t> g_fakeWaitTimeouts;
 int32_t g_fakeRedraws = 0;
-int32_t g_fakeInvalidates = 0;
 bool g_fakeAboutShown = false;
 bool g_fakeStarved = false;
 bool g_fakeFullscreen = false;
@@ -104,7 +103,6 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeTimedWaits = 0;
     g_fakeWaitTimeouts.clear();
     g_fakeRedraws = 0;
-    g_fakeInvalidates = 0;
     g_fakeAboutShown = false;
     g_fakeStarved = false;
     g_fakeFullscreen = false;
@@ -333,11 +331,6 @@ void UiShowMenu(const UiMenuView&) {}
 void UiShowAbout(const UiAboutView& view)
 {
     g_fakeAboutShown = g_fakeAboutShown || view.open;
-}
-
-void UiInvalidate()
-{
-    ++g_fakeInvalidates;
 }
 
 void UiRedraw()

@@ -36,7 +36,6 @@ extern int32_t g_fakePolls;      // looks that did not wait
 extern int32_t g_fakeTimedWaits;  // waits with a timeout
 extern std::vector<int32_t> g_fakeWaitTimeouts;
 extern int32_t g_fakeRedraws;
-extern int32_t g_fakeInvalidates;
 extern bool g_fakeAboutShown;  // the About box was drawn open at some point
 // The window's fullscreen state as the shell toggled it, and how often.
 extern bool g_fakeFullscreen;

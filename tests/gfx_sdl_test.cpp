@@ -347,17 +347,22 @@ TEST_F(Offscreen, PresentOfAnUnchangedFrameIsSkipped)
         const char* what;
         std::function<void()> draws;
         bool invalidate;
-        int64_t presented;  // after the step, since the start
+        uint64_t overlayState;  // what the shell says its overlay shows
+        int64_t presented;      // after the step, since the start
     } steps[] = {
-        {"first frame", cell, false, 1},
-        {"same again", cell, false, 1},
-        {"same, invalidated", cell, true, 2},
-        {"text added", [&] { cell(); text("SCORE [4]")(); }, false, 3},
-        {"same text", [&] { cell(); text("SCORE [4]")(); }, false, 3},
-        {"text changed", [&] { cell(); text("SCORE [5]")(); }, false, 4},
-        {"cell moved", [] { DrawCell(g_tileSheet, 33, 48, 1.0f, 0, 0, 64, 64); }, false, 5},
+        {"first frame", cell, false, 0, 1},
+        {"same again", cell, false, 0, 1},
+        {"same, invalidated", cell, true, 0, 2},
+        {"same frame, the overlay changed", cell, false, 7, 3},
+        {"same frame, the overlay as before", cell, false, 7, 3},
+        {"same frame, the overlay back to what it was", cell, false, 0, 4},
+        {"text added", [&] { cell(); text("SCORE [4]")(); }, false, 0, 5},
+        {"same text", [&] { cell(); text("SCORE [4]")(); }, false, 0, 5},
+        {"text changed", [&] { cell(); text("SCORE [5]")(); }, false, 0, 6},
+        {"cell moved", [] { DrawCell(g_tileSheet, 33, 48, 1.0f, 0, 0, 64, 64); }, false, 0, 7},
     };
     for (const Step& step : steps) {
+        GfxSetOverlayState(g_device, step.overlayState);
         if (step.invalidate) GfxInvalidate(g_device);
         Frame(step.draws);
         EXPECT_EQ(GfxPresentedFrames(g_device) - start, step.presented) << step.what;
@@ -367,8 +372,8 @@ TEST_F(Offscreen, PresentOfAnUnchangedFrameIsSkipped)
     EXPECT_EQ(At(33, 48), Red);
     EXPECT_EQ(At(32, 48), ClearColour);
     GfxRedraw(g_device);
-    EXPECT_EQ(GfxPresentedFrames(g_device) - start, 6);
-    EXPECT_EQ(overlays, 6);
+    EXPECT_EQ(GfxPresentedFrames(g_device) - start, 8);
+    EXPECT_EQ(overlays, 8);
 }
 
 TEST_F(Offscreen, WriteFrameWritesTheCurrentFrameEvenAfterASkip)
