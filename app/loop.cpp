@@ -32,7 +32,7 @@ bool IdlePass(uint32_t nowMs)
     g_lastTime = g_now;
     g_tickAccumulator = g_tickAccumulator + g_frameDelta;
     if (g_tickAccumulator >= TickSeconds) {
-        UpdateGame(*g_board);
+        UpdateGame(*g_board, g_tickAccumulator);
         g_tickAccumulator = 0.0f;
         return true;
     }
@@ -73,6 +73,6 @@ bool FrameAtRest()
     // first one after the menu or the About box, reads differently from
     // the ticks on time that would follow it.
     char steady[sizeof g_hudText];
-    FormatHud(steady, g_board->score, DeltaSeconds(TickMs));
+    FormatHud(steady, sizeof steady, g_board->score, DeltaSeconds(TickMs));
     return std::strcmp(steady, g_hudText) == 0;
 }

@@ -34,6 +34,12 @@ void CreateBoard()
     FillBoard(*g_board);
 }
 
+void DestroyBoard()
+{
+    delete g_board;
+    g_board = nullptr;
+}
+
 bool Board::TrySwap(int32_t first, int32_t second)
 {
     phaseFrames = SwapFrames;

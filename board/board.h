@@ -67,5 +67,7 @@ extern Board* g_board;
 
 // Creates the one board in g_board and gives it its start-up tiles.
 void CreateBoard();
+// Deletes it again, for a start-up that fails after creating it.
+void DestroyBoard();
 // The start-up fill: column by column, top to bottom, NextRandom() % 15.
 void FillBoard(Board& board);

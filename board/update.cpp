@@ -16,9 +16,9 @@ void RecomputeSwapOffsets(Board& board)
 
 }  // namespace
 
-void UpdateGame(Board& board)
+void UpdateGame(Board& board, float tickSeconds)
 {
-    Render();
+    Render(tickSeconds);
     if (board.phaseFrames < 1) {
         board.inputLocked = false;
         return;

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "app/loop.h"
 #include "board/board.h"
 #include "render/cell_pass.h"
 #include "render/draw_cell.h"
@@ -25,19 +24,17 @@ void DrawOverlay(const Board& board, int32_t cell, int32_t offsetX, int32_t offs
 
 }  // namespace
 
-void FormatHud(char* out, int score, float tickSeconds)
+void FormatHud(char* out, size_t size, int score, float tickSeconds)
 {
     const double frameRate = 1.0 / static_cast<double>(tickSeconds);
     if (score > 0) {
-        std::snprintf(out, sizeof g_hudText, "SCORE [%d]              Frame Rate %3.1f", score,
-                      frameRate);
+        std::snprintf(out, size, "SCORE [%d]              Frame Rate %3.1f", score, frameRate);
     } else {
-        std::snprintf(out, sizeof g_hudText, "SCORE [GAMEOVER!]              Frame Rate %3.1f",
-                      frameRate);
+        std::snprintf(out, size, "SCORE [GAMEOVER!]              Frame Rate %3.1f", frameRate);
     }
 }
 
-void Render()
+void Render(float tickSeconds)
 {
     const Board& board = *g_board;
     GfxClear(g_device, 0xFF5987B2u);
@@ -50,7 +47,7 @@ void Render()
     if (board.previousCell > NoCell) {
         DrawOverlay(board, board.previousCell, -board.swapOffsetX, -board.swapOffsetY);
     }
-    FormatHud(g_hudText, board.score, g_tickAccumulator);
+    FormatHud(g_hudText, sizeof g_hudText, board.score, tickSeconds);
     GfxDrawText(g_font, g_sprite, g_hudText, GfxRect{0, 0, 640, 480}, 0xFF00FF00u);
     GfxEndSprites(g_sprite);
     GfxEndScene(g_device);

@@ -29,6 +29,8 @@ bool InitD3D(GfxWindow* window)
     }
     if (g_sprite == nullptr) {
         Cleanup();
+        // The board lives until the process ends only in a game that runs.
+        DestroyBoard();
         return false;
     }
     return true;

@@ -12,7 +12,8 @@ extern GfxSprite* g_sprite;
 
 // Creates the graphics objects for the window (null: offscreen), the board
 // in between (after the tile sheet, before the font and the sprite batch).
-// On failure releases what it made and returns false; GfxLastError() says why.
+// On failure releases what it made, the board too, and returns false;
+// GfxLastError() says why.
 bool InitD3D(GfxWindow* window);
 // Releases the graphics objects in reverse order of need: sprite batch,
 // font, tile sheet, device, graphics system.

@@ -2,6 +2,7 @@
 // drawn, in which band, with which code and at which scale, in order.
 #include <gtest/gtest.h>
 
+#include "app/loop.h"
 #include "board/random.h"
 #include "board/update.h"
 #include "render/frame.h"
@@ -23,7 +24,7 @@ struct Frame {
 
 Frame RenderFrame()
 {
-    Render();
+    Render(TickSeconds);
     return Frame{RecordedCellDraws()};
 }
 
@@ -184,28 +185,29 @@ TEST(CellPass, RefillGrowsTurnedThenUpright)
     board.phase = PhaseRefill;
     board.phaseFrames = board.MarkHoles() + 1;
     board.activeCell = -1;
-    const uint32_t stateBefore = g_randomState;
 
     Frame frame = RenderFrame();
     EXPECT_EQ(frame.At(0), nullptr);
     EXPECT_EQ(board.activeCell, 0);
-    // The code comes after a reseed with NextRandom() % 100.
-    g_randomState = stateBefore;
-    SeedRandom(static_cast<uint32_t>(NextRandom() % 100));
-    const int32_t expectedCode = NextRandom() % 15;
-    EXPECT_EQ(board.tiles[0][0], expectedCode);
+    // The code comes after a reseed with NextRandom() % 100: the start-up
+    // fill leaves the state at 3772987475, whose next number gives the seed
+    // 62, and the seed 62 the code 12.
+    EXPECT_EQ(board.tiles[0][0], 12);
     ASSERT_NE(frame.At(7), nullptr);
     EXPECT_EQ(frame.At(7)->code, -1);
     EXPECT_EQ(frame.At(7)->band, 2);
     EXPECT_FLOAT_EQ(frame.At(7)->scale, 1.0f);
 
+    // The mark counts down from 15: the tile grows from a half-turned -0.4
+    // (drawn turned) through 0 to its full size.
+    const float scales[15] = {-0.4f, -0.3f, -0.2f, -0.1f, 0.0f, 0.1f, 0.2f, 0.3f,
+                              0.4f,  0.5f,  0.6f,  0.7f,  0.8f, 0.9f, 1.0f};
     for (int32_t step = 0; step < 15; ++step) {
         frame = RenderFrame();
         ASSERT_NE(frame.At(0), nullptr);
-        EXPECT_FLOAT_EQ(frame.At(0)->scale, static_cast<float>((step - 5) / 10.0 + 0.1)) << step;
-        EXPECT_EQ(frame.At(0)->code, expectedCode);
+        EXPECT_FLOAT_EQ(frame.At(0)->scale, scales[step]) << step;
+        EXPECT_EQ(frame.At(0)->code, 12);
     }
-    EXPECT_FLOAT_EQ(frame.At(0)->scale, 1.0f);
     EXPECT_EQ(board.score, 11);
     EXPECT_EQ(board.phaseFrames, 2);
     EXPECT_EQ(board.activeCell, 7);
@@ -213,19 +215,24 @@ TEST(CellPass, RefillGrowsTurnedThenUpright)
 
 TEST(CellPass, RefillCodesFollowTheRandomState)
 {
-    int32_t codes[2][2];
-    for (auto& run : codes) {
+    // Each hole reseeds from the state the one before it left.
+    struct Case {
+        uint32_t seed;
+        int32_t first, second;
+    } cases[] = {
+        {777, 2, 10},
+        {778, 1, 7},
+    };
+    for (const Case& c : cases) {
         FreshBoard fresh;
         Board& board = fresh.board;
         board.tiles[0][1] = -1;
         board.tiles[0][5] = -1;
         board.phase = PhaseRefill;
         board.phaseFrames = board.MarkHoles() + 1;
-        SeedRandom(777);
+        SeedRandom(c.seed);
         for (int f = 0; f < 31; ++f) RenderFrame();
-        run[0] = board.tiles[0][1];
-        run[1] = board.tiles[0][5];
+        EXPECT_EQ(board.tiles[0][1], c.first) << c.seed;
+        EXPECT_EQ(board.tiles[0][5], c.second) << c.seed;
     }
-    EXPECT_EQ(codes[0][0], codes[1][0]);
-    EXPECT_EQ(codes[0][1], codes[1][1]);
 }

@@ -1,6 +1,8 @@
 // The frame pass: the order of a frame, the swap overlays and the HUD line.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/loop.h"
 #include "platform/graphics_record.h"
 #include "render/draw_cell.h"
@@ -10,10 +12,11 @@
 TEST(FramePass, CallOrderAndTheTransformLeftAtIdentity)
 {
     FreshBoard fresh;
-    g_tickAccumulator = TickSeconds;
-    Render();
+    Render(TickSeconds);
     const std::vector<GfxCall>& calls = RecordedCalls();
-    ASSERT_GE(calls.size(), 8u);
+    // Clear, scene, batch; each of the 54 cells with its transform and the
+    // reset to identity; the HUD line, and the three closing calls.
+    ASSERT_EQ(calls.size(), 3u + 54u * 3u + 4u);
     EXPECT_EQ(calls[0].kind, GfxCallKind::Clear);
     EXPECT_EQ(calls[0].argb, 0xFF5987B2u);
     EXPECT_EQ(calls[1].kind, GfxCallKind::BeginScene);
@@ -49,7 +52,7 @@ TEST(FramePass, SwapOverlaysStartAtTheOldPlacesEnlarged)
     board.previousCell = 11;
     board.swapOffsetX = 64;
     board.swapOffsetY = 0;
-    Render();
+    Render(TickSeconds);
     const std::vector<CellDraw> draws = RecordedCellDraws();
     ASSERT_EQ(draws.size(), 54u);
     const CellDraw& selected = draws[52];
@@ -68,7 +71,7 @@ TEST(FramePass, SwapOverlaysStartAtTheOldPlacesEnlarged)
 TEST(FramePass, NoOverlayWithoutSelection)
 {
     FreshBoard fresh;
-    Render();
+    Render(TickSeconds);
     EXPECT_EQ(RecordedCellDraws().size(), 54u);
 }
 
@@ -88,20 +91,30 @@ TEST(HudLine, ScoreOrGameOverAndTheFrameRate)
     };
     for (const Case& c : cases) {
         char line[128];
-        FormatHud(line, c.score, c.seconds);
+        FormatHud(line, sizeof line, c.score, c.seconds);
         EXPECT_STREQ(line, c.expected);
     }
+}
+
+TEST(HudLine, StaysInsideTheBufferItIsGiven)
+{
+    // The line cut to a buffer of 16 bytes at the start of a larger one,
+    // whose rest must stay as it was.
+    char buffer[64];
+    std::memset(buffer, '#', sizeof buffer);
+    FormatHud(buffer, 16, 10, TickSeconds);
+    EXPECT_STREQ(buffer, "SCORE [10]     ");
+    for (size_t i = 16; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '#') << "byte " << i;
 }
 
 TEST(HudLine, FollowsTheScoreEveryFrame)
 {
     FreshBoard fresh;
-    g_tickAccumulator = TickSeconds;
     fresh.board.score = -2;
-    Render();
+    Render(TickSeconds);
     EXPECT_STREQ(g_hudText, "SCORE [GAMEOVER!]              Frame Rate 60.0");
     fresh.board.score = 4;
-    Render();
+    Render(TickSeconds);
     EXPECT_STREQ(g_hudText, "SCORE [4]              Frame Rate 60.0");
     EXPECT_EQ(RecordedCalls()[RecordedCalls().size() - 4].text, g_hudText);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "platform/gfx_shell.h"
 #include "platform/graphics.h"
 #include "render/draw_cell.h"
@@ -592,3 +593,23 @@ TEST(GfxFailures, CreatingWithoutWhatItNeedsReturnsNullAndSaysWhy)
 }
 
 }  // namespace
+
+// A start-up that fails after the board was made (fontconfig knows no font
+// at all) leaves nothing behind, the board included.
+TEST(StartUp, FailingAfterTheBoardReleasesTheBoardToo)
+{
+    const std::string dir = TestDir();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    WriteSheetPng(dir + "/tile.pdn");
+    const std::string conf = dir + "/fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << dir << "/no-fonts</dir>\n"
+                        << "  <cachedir>" << dir << "/font-cache</cachedir>\n</fontconfig>\n";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    const bool started = InitD3D(nullptr);
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_FALSE(started);
+    EXPECT_NE(std::string(GfxLastError()).find("cannot open the HUD font"), std::string::npos) << GfxLastError();
+    EXPECT_EQ(g_board, nullptr);
+    EXPECT_EQ(g_tileSheet, nullptr);
+    EXPECT_EQ(g_device, nullptr);
+}

@@ -178,9 +178,9 @@ protected:
 TEST_P(GlyphAtlas, HudLinesAreDrawnAsSdlTtfDrawsThem)
 {
     char hud[sizeof g_hudText];
-    FormatHud(hud, 10, 1.0f / 60.0f);
+    FormatHud(hud, sizeof hud, 10, 1.0f / 60.0f);
     ExpectSameAsSdlTtf(hud);
-    FormatHud(hud, -2, 0.017f);
+    FormatHud(hud, sizeof hud, -2, 0.017f);
     ExpectSameAsSdlTtf(hud);
 }
 

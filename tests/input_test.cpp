@@ -1,6 +1,7 @@
 // Pointer moves and button releases on the board.
 #include <gtest/gtest.h>
 
+#include "app/loop.h"
 #include "board/input.h"
 #include "board/update.h"
 #include "tests/test_support.h"
@@ -68,7 +69,7 @@ TEST(ButtonRelease, DoubleClickSelectsThenDeselectsForSix)
     FreshBoard fresh;
     Board& board = fresh.board;
     ReleaseAt(board, CentreX(7), CentreY(7));
-    UpdateGame(board);  // one tick at rest unlocks
+    UpdateGame(board, TickSeconds);  // one tick at rest unlocks
     ReleaseAt(board, CentreX(7), CentreY(7));
     EXPECT_EQ(board.selectedCell, -1);
     EXPECT_EQ(board.score, 4);

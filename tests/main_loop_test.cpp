@@ -183,7 +183,9 @@ TEST(MainLoop, OpenMenuStandsTheGameStillAndTheGapIsOneInterval)
     EXPECT_EQ(ticks[0], 1000u);
     EXPECT_EQ(ticks[1], 1500u);
     EXPECT_EQ(ticks[2], 1517u);
-    EXPECT_GE(g_fakeRedraws, 2);
+    // Drawn again for F10 and for Right, while no tick ran; Escape closes
+    // the bar, and the tick that follows draws the frame.
+    EXPECT_EQ(g_fakeRedraws, 2);
     EXPECT_FALSE(MenuActive());
 }
 

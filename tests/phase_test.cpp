@@ -1,6 +1,7 @@
 // The phase machine: a move tick by tick.
 #include <gtest/gtest.h>
 
+#include "app/loop.h"
 #include "board/update.h"
 #include "tests/test_support.h"
 
@@ -24,7 +25,7 @@ TEST(PhaseMachine, SwapOffsetsStepByTwoPixelsToZero)
         ASSERT_EQ(board.swapCols, direction);
         std::vector<int32_t> seen{board.swapOffsetX};
         for (int tick = 0; tick < 30; ++tick) {
-            UpdateGame(board);
+            UpdateGame(board, TickSeconds);
             seen.push_back(board.swapOffsetX);
             EXPECT_EQ(board.swapOffsetY, 0);
         }
@@ -42,13 +43,13 @@ TEST(PhaseMachine, SwapWithoutLinksEndsIdleAndUnlocksOneTickLater)
     board.previousCell = 10;
     board.inputLocked = true;
     ASSERT_TRUE(board.TrySwap(10, 11));
-    for (int tick = 0; tick < 30; ++tick) UpdateGame(board);
+    for (int tick = 0; tick < 30; ++tick) UpdateGame(board, TickSeconds);
     EXPECT_EQ(board.phase, PhaseIdle);
     EXPECT_EQ(board.phaseFrames, 0);
     EXPECT_EQ(board.selectedCell, -1);
     EXPECT_EQ(board.previousCell, -1);
     EXPECT_TRUE(board.inputLocked);
-    UpdateGame(board);
+    UpdateGame(board, TickSeconds);
     EXPECT_FALSE(board.inputLocked);
 }
 
@@ -64,7 +65,7 @@ TEST(PhaseMachine, SwapThatLinksFiveTilesEntersVanishWithSixFrames)
     board.tiles[3][3] = 2;
     board.tiles[4][4] = 1;
     ASSERT_TRUE(board.TrySwap(40, 31));
-    for (int tick = 0; tick < 30; ++tick) UpdateGame(board);
+    for (int tick = 0; tick < 30; ++tick) UpdateGame(board, TickSeconds);
     EXPECT_EQ(board.phase, PhaseVanish);
     EXPECT_EQ(board.phaseFrames, 6);
 }
@@ -79,16 +80,16 @@ TEST(PhaseMachine, VanishEndsOnlyWhenTheCounterReachesOne)
     board.marks[0][3] = 7;
     board.marks[1][3] = 7;
     board.marks[5][5] = 7;
-    UpdateGame(board);  // activation frame: nothing removed
+    UpdateGame(board, TickSeconds);  // activation frame: nothing removed
     EXPECT_EQ(board.phase, PhaseVanish);
     EXPECT_EQ(board.phaseFrames, 4);
-    for (int tick = 0; tick < 20; ++tick) UpdateGame(board);
+    for (int tick = 0; tick < 20; ++tick) UpdateGame(board, TickSeconds);
     EXPECT_EQ(board.phase, PhaseVanish);
     EXPECT_EQ(board.phaseFrames, 2);
-    UpdateGame(board);  // frame 22 removes the last tile
+    UpdateGame(board, TickSeconds);  // frame 22 removes the last tile
     EXPECT_EQ(board.phase, PhaseFall);
     EXPECT_EQ(board.phaseFrames, 4);
-    UpdateGame(board);  // the fall takes one tick
+    UpdateGame(board, TickSeconds);  // the fall takes one tick
     EXPECT_EQ(board.phase, PhaseRefill);
     EXPECT_EQ(board.phaseFrames, 4);
     EXPECT_EQ(board.marks[0][3], 15);
@@ -109,9 +110,11 @@ TEST(PhaseMachine, RefillThatLinksGoesOnWithoutRestAndWithInputLocked)
     board.phase = PhaseRefill;
     board.phaseFrames = board.MarkHoles() + 1;
     board.inputLocked = true;
-    for (int tick = 0; tick < 16; ++tick) UpdateGame(board);
+    for (int tick = 0; tick < 16; ++tick) UpdateGame(board, TickSeconds);
     EXPECT_EQ(board.phase, PhaseVanish);
-    EXPECT_GE(board.phaseFrames, 4);
+    // The chain's three tiles are marked (the tile grown into the hole
+    // links to none): three, and one to end the phase.
+    EXPECT_EQ(board.phaseFrames, 4);
     EXPECT_TRUE(board.inputLocked);
 }
 
@@ -121,7 +124,7 @@ TEST(PhaseMachine, RefusedSwapIsRestAndOnlyClearsTheLock)
     Board& board = fresh.board;
     board.inputLocked = true;
     ASSERT_FALSE(board.TrySwap(8, 9));
-    UpdateGame(board);
+    UpdateGame(board, TickSeconds);
     EXPECT_FALSE(board.inputLocked);
     EXPECT_EQ(board.phase, PhaseSwap);
     EXPECT_EQ(board.phaseFrames, 0);

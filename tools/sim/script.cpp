@@ -234,9 +234,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
 
 void SimTick()
 {
-    g_tickAccumulator = TickSeconds;
-    UpdateGame(*g_board);
-    g_tickAccumulator = 0.0f;
+    UpdateGame(*g_board, TickSeconds);
     ++g_simTicks;
 }
 
