@@ -56,7 +56,13 @@ std::string Suffix(int32_t scale)
 // Runs a script of tests/frames/ in the sim at a scale; the frame's path.
 std::string RenderFrame(const std::string& name, int32_t scale)
 {
-    const std::string out = ::testing::TempDir() + "/frame-" + name + Suffix(scale) + ".png";
+    // Named after the running test too: ctest runs the tests that render
+    // the same script side by side.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test) {
+        if (c == '/') c = '-';
+    }
+    const std::string out = ::testing::TempDir() + "/frame-" + name + Suffix(scale) + "-" + test + ".png";
     std::remove(out.c_str());
     // The sim reads tile.pdn from its working directory, as the game does.
     const std::string command = "cd '" TOLVANE_SOURCE_DIR "/resources' && { cat '" + Frames + name +
