@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/data_folder.h"
+#include "platform/display_error.h"
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -29,15 +32,15 @@ void SetWindowError(const char* what)
     std::snprintf(g_windowError, sizeof g_windowError, "%s: %s", what, SDL_GetError());
 }
 
-void SetDisplayError(const char* why)
+// Names what stood in the way of a window: the driver SDL_VIDEODRIVER
+// chose, no display at all, or a display nobody answers.
+void SetDisplayError(const char* sdlError)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
-        std::snprintf(g_windowError, sizeof g_windowError, "cannot open the display (DISPLAY is not set): %s",
-                      why);
-    } else {
-        std::snprintf(g_windowError, sizeof g_windowError, "cannot open the display '%s': %s", display, why);
-    }
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.push_back(SDL_GetVideoDriver(i));
+    const DisplaySetting setting{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                 std::getenv("SDL_VIDEODRIVER")};
+    std::snprintf(g_windowError, sizeof g_windowError, "%s", DisplayFailure(setting, drivers, sdlError).c_str());
 }
 
 // The window icon from the data folder, where the tile sheet lies too; a
@@ -295,9 +298,12 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // Without a Wayland display only X11 is tried, so that no other
-    // window system's library reports on stderr before the game does.
-    if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // window system's library reports on stderr before the game does. An
+    // empty SDL_VIDEODRIVER counts as unset.
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+    if ((waylandDisplay == nullptr || waylandDisplay[0] == '\0') && (videoDriver == nullptr || videoDriver[0] == '\0')) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     }
     if (!StartEventsWithoutStopHandlers()) {
         SetWindowError("cannot start SDL's events");
@@ -310,10 +316,9 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     }
     // SDL falls back to drivers that show nothing; a game nobody sees is
     // no game.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    if (DriverShowsNothing(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        SetDisplayError("no window system to show the window on");
+        SetDisplayError("");
         return nullptr;
     }
     WindowShape shape = wanted != nullptr ? *wanted : WindowShape{WindowWidth, WindowHeight, false};

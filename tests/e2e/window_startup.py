@@ -2,9 +2,12 @@
 """Start-up failures of the real game: one line on stderr naming the cause,
 exit status 1, and no window left on the display.
 
-Cases: no display at all, a display that no server answers, a game that
-finds no tile sheet in any folder it looks in (told before any window
-opens), and fontconfig knowing no font at all (under a private Xvfb).
+Cases: no display at all, an X display and a Wayland compositor that
+nobody answers, SDL_VIDEODRIVER naming a driver SDL lacks, one that cannot
+start and one that shows no window, a game that finds no tile sheet in any
+folder it looks in (told before any window opens), and fontconfig knowing no
+font at all (under a private Xvfb). Lines that libraries print themselves
+(libwayland) may come first; the game's own line comes last and alone.
 """
 
 import argparse
@@ -37,7 +40,8 @@ def main():
     args = parser.parse_args()
     game = os.path.abspath(args.game)
     base = {k: v for k, v in os.environ.items()
-            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TOLVANE_TICK_LOG")}
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TOLVANE_TICK_LOG",
+                         "XDG_RUNTIME_DIR")}
     server, display = start_xvfb()
     failures = []
     try:
@@ -51,10 +55,27 @@ def main():
             nowhere.pop("XDG_DATA_HOME", None)
             no_fonts = dict(base, DISPLAY=display,
                             FONTCONFIG_FILE=fontconfig_file(empty, [os.path.join(empty, "no-fonts")]))
+            runtime = os.path.join(empty, "runtime")
+            os.mkdir(runtime, 0o700)
             cases = [
-                ("no display", game, dict(base), "tolvane: cannot open the display (DISPLAY is not set)"),
-                ("a display no server answers", game, dict(base, DISPLAY=":4093"),
-                 "tolvane: cannot open the display ':4093'"),
+                ("no display", game, dict(base),
+                 "tolvane: no display to open the window on: neither DISPLAY (an X server) nor "
+                 "WAYLAND_DISPLAY (a Wayland compositor) is set"),
+                ("an X display no server answers", game, dict(base, DISPLAY=":4093"),
+                 "tolvane: cannot reach the X display ':4093' that DISPLAY names"),
+                ("a Wayland compositor nobody answers", game,
+                 dict(base, WAYLAND_DISPLAY="wayland-tolvane-none", XDG_RUNTIME_DIR=runtime),
+                 "tolvane: cannot reach the Wayland compositor 'wayland-tolvane-none' that "
+                 "WAYLAND_DISPLAY names"),
+                ("SDL_VIDEODRIVER naming a driver SDL lacks", game,
+                 dict(base, DISPLAY=display, SDL_VIDEODRIVER="nosuchdriver"),
+                 "tolvane: SDL_VIDEODRIVER names 'nosuchdriver', a video driver this SDL does not have"),
+                ("SDL_VIDEODRIVER naming a driver that cannot start", game,
+                 dict(base, DISPLAY=display, SDL_VIDEODRIVER="wayland", XDG_RUNTIME_DIR=runtime),
+                 "tolvane: SDL_VIDEODRIVER names 'wayland', a video driver that cannot start here"),
+                ("SDL_VIDEODRIVER naming a driver without windows", game,
+                 dict(base, DISPLAY=display, SDL_VIDEODRIVER="dummy"),
+                 "tolvane: SDL_VIDEODRIVER names 'dummy', a video driver that shows no window"),
                 ("no tile sheet", stray, nowhere,
                  f"tolvane: cannot find the tile sheet tile.pdn; looked in {empty}, {empty}/share/tolvane, "
                  f"{empty}/.local/share/tolvane, {empty}/dirs/tolvane"),
@@ -68,8 +89,9 @@ def main():
                 problems = []
                 if status != 1:
                     problems.append(f"exit status {status}")
-                if len(lines) != 1 or not lines[0].startswith(prefix):
-                    problems.append(f"stderr {err!r}, not one line starting {prefix!r}")
+                ours = [line for line in lines if line.startswith("tolvane")]
+                if len(ours) != 1 or not lines or lines[-1] != ours[0] or not ours[0].startswith(prefix):
+                    problems.append(f"stderr {err!r}, not one last line of ours starting {prefix!r}")
                 if out:
                     problems.append(f"stdout {out!r}")
                 if windows_named_tolvane(dict(base, DISPLAY=display)):
