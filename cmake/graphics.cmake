@@ -10,6 +10,7 @@ add_executable(tolvane-gfx-tests
   tests/frames_test.cpp
   tests/gfx_sdl_test.cpp
   tests/glyph_test.cpp
+  tests/partial_redraw_test.cpp
   tests/sheet_header_test.cpp
 )
 target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl GTest::gtest_main)

@@ -7,46 +7,56 @@
 
 namespace {
 
-// A rectangle of the client area in the render target's pixels.
-SDL_Rect TargetRect(const PicturePlacement& placement, const SDL_Rect& client)
+// How a region is drawn: from which image and texels, to which pixels of
+// the render target, and whether the back end stretches it itself.
+struct RegionPlan {
+    GfxTextureLevel* level;
+    SDL_Rect source;
+    SDL_Rect dest;
+    bool scaled;
+    bool viaScratch;
+};
+
+RegionPlan PlanRegion(const GfxDevice* device, const GfxCommand& command)
 {
-    const GfxRect target = WindowRect(placement, GfxRect{ClientLeft + client.x, ClientTop + client.y,
-                                                         ClientLeft + client.x + client.w,
-                                                         ClientTop + client.y + client.h});
-    return SDL_Rect{target.left, target.top, target.right - target.left, target.bottom - target.top};
+    GfxTexture& texture = *command.texture;
+    RegionPlan plan{};
+    plan.dest = TargetRect(device->placement, command.dest);
+    // Upright regions come from the sheet drawn nearest the picture's
+    // scale, their texels counted in its own.
+    int32_t factor = 1;
+    plan.level = command.turned != 0 ? &texture.turned
+                                     : &TextureLevelFor(texture, PictureScale(device->placement), factor);
+    plan.source = SDL_Rect{command.source.x * factor, command.source.y * factor, command.source.w * factor,
+                           command.source.h * factor};
+    plan.scaled = plan.dest.w != plan.source.w || plan.dest.h != plan.source.h;
+    plan.viaScratch = device->software && plan.scaled && command.flip == 0 && plan.dest.w <= GfxScratchSide &&
+                      plan.dest.h <= GfxScratchSide;
+    return plan;
 }
 
 void DrawRegion(GfxDevice* device, const GfxCommand& command)
 {
-    GfxTexture& texture = *command.texture;
-    const SDL_Rect dest = TargetRect(device->placement, command.dest);
-    if (dest.w <= 0 || dest.h <= 0) return;
-    // Upright regions come from the sheet drawn nearest the picture's
-    // scale, their texels counted in its own.
-    int32_t factor = 1;
-    GfxTextureLevel& level = command.turned != 0 ? texture.turned
-                                                 : TextureLevelFor(texture, PictureScale(device->placement), factor);
-    const SDL_Rect source{command.source.x * factor, command.source.y * factor, command.source.w * factor,
-                          command.source.h * factor};
-    const bool scaled = dest.w != source.w || dest.h != source.h;
-    if (device->software && scaled && command.flip == 0 && dest.w <= GfxScratchSide &&
-        dest.h <= GfxScratchSide) {
+    const RegionPlan plan = PlanRegion(device, command);
+    if (plan.dest.w <= 0 || plan.dest.h <= 0) return;
+    GfxTextureLevel& level = *plan.level;
+    if (plan.viaScratch) {
         // SDL's software scaling makes temporary surfaces on every call;
         // stretching into the scratch surface ourselves makes none.
         // Updating the scratch texture first draws what is queued with it.
-        SDL_Rect stretched{0, 0, dest.w, dest.h};
-        SDL_SoftStretchLinear(level.pixels, &source, device->scratch, &stretched);
+        SDL_Rect stretched{0, 0, plan.dest.w, plan.dest.h};
+        SDL_SoftStretchLinear(level.pixels, &plan.source, device->scratch, &stretched);
         SDL_UpdateTexture(device->scratchTexture, &stretched, device->scratch->pixels, device->scratch->pitch);
         SetTextureTint(device->scratchTexture, command.argb);
-        SDL_RenderCopy(device->renderer, device->scratchTexture, &stretched, &dest);
+        SDL_RenderCopy(device->renderer, device->scratchTexture, &stretched, &plan.dest);
         return;
     }
     SetTextureTint(level.image, command.argb);
     if (command.flip != 0) {
-        SDL_RenderCopyEx(device->renderer, level.image, &source, &dest, 0.0, nullptr,
+        SDL_RenderCopyEx(device->renderer, level.image, &plan.source, &plan.dest, 0.0, nullptr,
                          static_cast<SDL_RendererFlip>(command.flip));
     } else {
-        SDL_RenderCopy(device->renderer, level.image, &source, &dest);
+        SDL_RenderCopy(device->renderer, level.image, &plan.source, &plan.dest);
     }
 }
 
@@ -71,20 +81,34 @@ bool ClipGlyph(const SDL_Rect& clip, SDL_Rect& dest, SDL_Rect& cell)
     return dest.w > 0 && dest.h > 0;
 }
 
-// Left-aligned from the rectangle's top-left corner, a new line at '\n';
-// characters outside printable ASCII show as '?'. The glyphs are the
-// font's at the picture's scale, laid out in the target's pixels from the
-// rectangle's corner there.
-void DrawText(GfxDevice* device, const GfxFrame& frame, const GfxCommand& command)
+// Walks a line's glyphs as they are drawn: left-aligned from the
+// rectangle's top-left corner, a new line at '\n', characters outside
+// printable ASCII as '?'. The glyphs are the font's at the picture's scale,
+// laid out in the target's pixels from the rectangle's corner there; should
+// the scaled font be missing, the picture's own glyphs are stretched
+// instead. Calls visit with each inked glyph's place in the target, its
+// cell in the atlas, and the clip in the target.
+struct GlyphWalk {
+    const GfxFont* font;  // the one drawn from
+    int32_t stretch;      // 1, or the whole scale its glyphs are stretched by
+    SDL_Rect clip;
+};
+
+GlyphWalk StartGlyphs(const GfxDevice* device, const GfxCommand& command)
 {
     const double scale = PictureScale(device->placement);
-    const GfxFont& font = *FontAtScale(command.font, scale);
-    // Should the scaled font be missing, the picture's own glyphs are
-    // stretched instead.
-    const bool stretched = font.height != static_cast<int32_t>(command.font->height * scale + 0.5);
-    const int32_t stretch = stretched ? static_cast<int32_t>(scale + 0.5) : 1;
-    SetTextureTint(font.atlas, command.argb);
-    const SDL_Rect clip = TargetRect(device->placement, command.dest);
+    const GfxFont* font = FontAtScale(command.font, scale);
+    const bool stretched = font->height != static_cast<int32_t>(command.font->height * scale + 0.5);
+    return GlyphWalk{font, stretched ? static_cast<int32_t>(scale + 0.5) : 1,
+                     TargetRect(device->placement, command.dest)};
+}
+
+template <typename Visit>
+void WalkGlyphs(const GlyphWalk& walk, const GfxFrame& frame, const GfxCommand& command, Visit visit)
+{
+    const GfxFont& font = *walk.font;
+    const SDL_Rect& clip = walk.clip;
+    const int32_t stretch = walk.stretch;
     int32_t penX = clip.x;
     int32_t penY = clip.y;
     for (int32_t i = 0; i < command.textLength; ++i) {
@@ -98,17 +122,116 @@ void DrawText(GfxDevice* device, const GfxFrame& frame, const GfxCommand& comman
         const int32_t index = (c >= GfxFirstGlyph && c <= GfxLastGlyph ? c : '?') - GfxFirstGlyph;
         const GfxGlyph& glyph = font.glyphs[index];
         if (penX >= clip.x + clip.w) continue;
-        SDL_Rect dest{penX + glyph.offsetX * stretch, penY + glyph.offsetY * stretch, glyph.cell.w * stretch,
-                      glyph.cell.h * stretch};
-        SDL_Rect cell = glyph.cell;
-        const bool drawn = glyph.cell.w > 0 && (stretched ? SDL_IntersectRect(&dest, &clip, &dest) == SDL_TRUE
-                                                          : ClipGlyph(clip, dest, cell));
-        if (drawn) SDL_RenderCopy(device->renderer, font.atlas, &cell, &dest);
+        if (glyph.cell.w > 0) {
+            visit(SDL_Rect{penX + glyph.offsetX * stretch, penY + glyph.offsetY * stretch, glyph.cell.w * stretch,
+                           glyph.cell.h * stretch},
+                  glyph.cell);
+        }
         penX += glyph.advance * stretch;
     }
 }
 
+void DrawText(GfxDevice* device, const GfxFrame& frame, const GfxCommand& command)
+{
+    const GlyphWalk walk = StartGlyphs(device, command);
+    SDL_Texture* atlas = walk.font->atlas;
+    SetTextureTint(atlas, command.argb);
+    WalkGlyphs(walk, frame, command, [&](const SDL_Rect& place, const SDL_Rect& glyphCell) {
+        SDL_Rect dest = place;
+        SDL_Rect cell = glyphCell;
+        const bool drawn = walk.stretch != 1 ? SDL_IntersectRect(&dest, &walk.clip, &dest) == SDL_TRUE
+                                             : ClipGlyph(walk.clip, dest, cell);
+        if (drawn) SDL_RenderCopy(device->renderer, atlas, &cell, &dest);
+    });
+}
+
+GfxRect Cut(const SDL_Rect& rect, const SDL_Rect& clip)
+{
+    SDL_Rect cut{};
+    if (SDL_IntersectRect(&rect, &clip, &cut) != SDL_TRUE) return GfxRect{0, 0, 0, 0};
+    return GfxRect{cut.x, cut.y, cut.x + cut.w, cut.y + cut.h};
+}
+
+void FillClear(GfxDevice* device, const GfxFrame& frame, const SDL_Rect& area)
+{
+    if (!frame.cleared) return;
+    SDL_Renderer* renderer = device->renderer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(frame.clearArgb >> 16),
+                           static_cast<Uint8>(frame.clearArgb >> 8), static_cast<Uint8>(frame.clearArgb),
+                           static_cast<Uint8>(frame.clearArgb >> 24));
+    SDL_RenderFillRect(renderer, &area);
+}
+
+// Draws the frame's clear and every draw that reaches into the part of the
+// client area, clipped to it (picture pixels).
+void DrawPart(GfxDevice* device, const GfxFrame& frame, const GfxTileLists& lists, const GfxRect& part)
+{
+    const SDL_Rect area = TargetRect(device->placement, SDL_Rect{part.left, part.top, part.right - part.left,
+                                                                 part.bottom - part.top});
+    SDL_RenderSetClipRect(device->renderer, &area);
+    FillClear(device, frame, area);
+    for (int32_t i = 0; i < frame.count; ++i) {
+        const GfxRect& bounds = lists.bounds[i];
+        if (bounds.left >= part.right || bounds.right <= part.left || bounds.top >= part.bottom ||
+            bounds.bottom <= part.top) {
+            continue;
+        }
+        const GfxCommand& command = frame.commands[i];
+        if (command.kind == GfxCommandKind::Region) {
+            DrawRegion(device, command);
+        } else {
+            DrawText(device, frame, command);
+        }
+    }
+}
+
 }  // namespace
+
+SDL_Rect TargetRect(const PicturePlacement& placement, const SDL_Rect& client)
+{
+    const GfxRect target = WindowRect(placement, GfxRect{ClientLeft + client.x, ClientTop + client.y,
+                                                         ClientLeft + client.x + client.w,
+                                                         ClientTop + client.y + client.h});
+    return SDL_Rect{target.left, target.top, target.right - target.left, target.bottom - target.top};
+}
+
+GfxRect CommandBounds(const GfxDevice* device, const GfxFrame& frame, const GfxCommand& command)
+{
+    const SDL_Rect client{0, 0, GfxFrameWidth, GfxFrameHeight};
+    if (command.kind == GfxCommandKind::Region) return Cut(command.dest, client);
+    // The glyphs are laid out in the target's pixels: their ink there, cut
+    // to the clip, in the picture pixels it covers.
+    const GlyphWalk walk = StartGlyphs(device, command);
+    SDL_Rect ink{0, 0, 0, 0};
+    WalkGlyphs(walk, frame, command, [&](const SDL_Rect& place, const SDL_Rect&) {
+        SDL_UnionRect(&ink, &place, &ink);
+    });
+    SDL_Rect drawn{};
+    if (SDL_IntersectRect(&ink, &walk.clip, &drawn) != SDL_TRUE) return GfxRect{0, 0, 0, 0};
+    const PicturePlacement& p = device->placement;
+    const SDL_Rect picture{PictureX(p, drawn.x) - ClientLeft, PictureY(p, drawn.y) - ClientTop, 0, 0};
+    const SDL_Rect covered{picture.x, picture.y, PictureX(p, drawn.x + drawn.w - 1) - ClientLeft + 1 - picture.x,
+                           PictureY(p, drawn.y + drawn.h - 1) - ClientTop + 1 - picture.y};
+    return Cut(covered, client);
+}
+
+bool ClipSensitive(const GfxDevice* device, const GfxCommand& command)
+{
+    // Glyphs at the font's own size cut exactly; stretched ones do not.
+    if (command.kind == GfxCommandKind::Text) return StartGlyphs(device, command).stretch != 1;
+    const RegionPlan plan = PlanRegion(device, command);
+    return plan.scaled && !plan.viaScratch;
+}
+
+void DrawFrameParts(GfxDevice* device, const GfxFrame& frame, const GfxDamage& damage)
+{
+    SDL_RenderSetViewport(device->renderer, nullptr);
+    for (int32_t i = 0; i < damage.rectCount; ++i) DrawPart(device, frame, damage.nextLists, damage.rects[i]);
+    // Last, so that what the pieces above cut is drawn over whole.
+    for (int32_t i = 0; i < damage.wholeCount; ++i) DrawPart(device, frame, damage.nextLists, damage.wholes[i]);
+    SDL_RenderSetClipRect(device->renderer, nullptr);
+}
 
 void SetTextureTint(SDL_Texture* texture, uint32_t argb)
 {
@@ -139,14 +262,7 @@ void DrawFrame(GfxDevice* device, const GfxFrame& frame)
     }
     const SDL_Rect client = TargetRect(device->placement, SDL_Rect{0, 0, GfxFrameWidth, GfxFrameHeight});
     SDL_RenderSetClipRect(renderer, &client);
-    if (frame.cleared) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(frame.clearArgb >> 16),
-                               static_cast<Uint8>(frame.clearArgb >> 8),
-                               static_cast<Uint8>(frame.clearArgb),
-                               static_cast<Uint8>(frame.clearArgb >> 24));
-        SDL_RenderFillRect(renderer, &client);
-    }
+    FillClear(device, frame, client);
     for (int32_t i = 0; i < frame.count; ++i) {
         const GfxCommand& command = frame.commands[i];
         if (command.kind == GfxCommandKind::Region) {

@@ -70,6 +70,35 @@ struct GfxFrame {
     char text[GfxFrameTextCapacity];
 };
 
+// The changed parts of the client area between two frames, in picture
+// pixels of the client area, found on squares of GfxDamageTile pixels.
+constexpr int32_t GfxDamageTile = 16;
+constexpr int32_t GfxDamageColumns = (GfxFrameWidth + GfxDamageTile - 1) / GfxDamageTile;
+constexpr int32_t GfxDamageRows = (GfxFrameHeight + GfxDamageTile - 1) / GfxDamageTile;
+constexpr int32_t GfxDamageTiles = GfxDamageColumns * GfxDamageRows;
+// Draws kept per square; a square with more is taken as changed.
+constexpr int32_t GfxTileDraws = 12;
+constexpr int32_t GfxDamageMaxRects = 64;
+
+// A frame's draws filed under the squares they touch, in order.
+struct GfxTileLists {
+    int32_t count[GfxDamageTiles];
+    int16_t draws[GfxDamageTiles][GfxTileDraws];
+    GfxRect bounds[GfxFrameCommandCapacity];  // each draw's, in the client area
+};
+
+struct GfxDamage {
+    GfxTileLists shownLists;
+    GfxTileLists nextLists;
+    bool dirty[GfxDamageTiles];
+    // What to draw again: the changed squares as rectangles, then the
+    // rectangles that hold whole the draws that must not be cut.
+    int32_t rectCount;
+    GfxRect rects[GfxDamageMaxRects];
+    int32_t wholeCount;
+    GfxRect wholes[GfxDamageMaxRects];
+};
+
 struct GfxSystem {
     int32_t unused;
 };
@@ -95,6 +124,12 @@ struct GfxDevice {
     // regions are stretched into this instead and copied from its texture.
     SDL_Surface* scratch;
     SDL_Texture* scratchTexture;
+    // The frame last presented stays in the render target (the software
+    // renderer's window surface, or the offscreen one), so a frame that
+    // differs from it in places is drawn and presented only there.
+    bool keepsFrame;
+    GfxDamage* damage;
+    int64_t presentsInParts;
 };
 
 // One resolution of a texture: the image at factor times its size, and its
@@ -166,6 +201,22 @@ bool SameFrame(const GfxFrame& a, const GfxFrame& b);
 // Draws a recorded frame into the render target (not presented) at the
 // device's placement; leaves the clip at the whole target.
 void DrawFrame(GfxDevice* device, const GfxFrame& frame);
+// Draws the parts of a recorded frame that FindDamage found changed, each
+// clipped to its rectangle, over the frame last drawn (not presented).
+void DrawFrameParts(GfxDevice* device, const GfxFrame& frame, const GfxDamage& damage);
+// A rectangle of the client area (picture pixels) in the render target's
+// pixels.
+SDL_Rect TargetRect(const PicturePlacement& placement, const SDL_Rect& client);
+// Where a recorded draw lands, in picture pixels of the client area, cut
+// to the area; empty when it draws nothing there.
+GfxRect CommandBounds(const GfxDevice* device, const GfxFrame& frame, const GfxCommand& command);
+// Whether cutting a draw at a clip rectangle's edge could change the
+// pixels it leaves inside: SDL's own scaled copies start their stepping
+// from the clipped edge. Copies at their size, and regions the back end
+// stretches itself before copying them at their size, cut exactly.
+bool ClipSensitive(const GfxDevice* device, const GfxCommand& command);
+// Finds what differs between the frame on screen and the next one.
+void FindDamage(const GfxDevice* device, const GfxFrame& shown, const GfxFrame& next, GfxDamage& damage);
 // The placement of the picture in the render target as it is now: from
 // the window's size, or the offscreen frame's scale.
 PicturePlacement CurrentPlacement(GfxDevice* device);

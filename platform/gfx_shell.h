@@ -13,9 +13,10 @@
 struct GfxDevice;
 struct GfxFont;
 
-// The scale, 1 to 4, of offscreen devices created from now on: their frame
-// is the client area at that many times its size.
-void GfxSetOffscreenScale(int32_t scale);
+// The scale, scaleNum / scaleDen from 1 to 4, of offscreen devices created
+// from now on: their frame is the client area at that many times its size,
+// mapped as a window of that scale maps it.
+void GfxSetOffscreenScale(int32_t scaleNum, int32_t scaleDen = 1);
 
 // The renderer the device draws with.
 SDL_Renderer* GfxSdlRenderer(GfxDevice* device);
@@ -44,8 +45,10 @@ void GfxInvalidate(GfxDevice* device);
 void GfxRedraw(GfxDevice* device);
 
 // How many times the device has really presented (skipped presents do not
-// count).
+// count), and how many of those drew and presented only the parts of the
+// frame that changed.
 int64_t GfxPresentedFrames(GfxDevice* device);
+int64_t GfxPresentedInParts(GfxDevice* device);
 
 // The face file, the face's index in it, the point size and the SDL_ttf
 // style a font's glyphs were rendered with; path stays valid as long as the

@@ -27,7 +27,9 @@
 namespace {
 
 char g_gfxError[1024];
-int32_t g_offscreenScale = 1;
+// The offscreen scale as a fraction, num / den.
+int32_t g_offscreenNum = 1;
+int32_t g_offscreenDen = 1;
 
 void DestroyDevice(GfxDevice* device)
 {
@@ -37,6 +39,7 @@ void DestroyDevice(GfxDevice* device)
     if (device->target != nullptr) SDL_FreeSurface(device->target);
     delete device->building;
     delete device->shown;
+    delete device->damage;
     delete device;
 }
 
@@ -167,16 +170,21 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     GfxDevice* device = new GfxDevice{};
     device->building = new GfxFrame;
     device->shown = new GfxFrame;
+    device->damage = new GfxDamage;
     ResetFrame(*device->building);
     ResetFrame(*device->shown);
     device->window = window;
     if (window == nullptr) {
-        // The offscreen frame is the client area alone, at a whole scale:
-        // the picture's menu bar lies above the surface.
-        device->placement = PlacePictureAt(g_offscreenScale);
-        device->placement.top = -ClientTop * g_offscreenScale;
-        device->target = SDL_CreateRGBSurfaceWithFormat(0, GfxFrameWidth * g_offscreenScale,
-                                                        GfxFrameHeight * g_offscreenScale, 32,
+        // The offscreen frame is the client area alone, at its scale: the
+        // picture's menu bar lies above the surface.
+        PicturePlacement& placement = device->placement;
+        placement = PlacePictureAt(1);
+        placement.scaleNum = g_offscreenNum;
+        placement.scaleDen = g_offscreenDen;
+        placement.width = WindowX(placement, WindowWidth);
+        placement.height = WindowY(placement, WindowHeight);
+        placement.top = -WindowY(placement, ClientTop);
+        device->target = SDL_CreateRGBSurfaceWithFormat(0, placement.width, placement.height + placement.top, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
         if (device->target != nullptr) device->renderer = SDL_CreateSoftwareRenderer(device->target);
         if (device->renderer == nullptr) {
@@ -201,6 +209,10 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(device->renderer, &info);
     device->software = info.name != nullptr && std::strcmp(info.name, "software") == 0;
+    // SDL's software renderer draws straight into the window's surface and
+    // presents it as it is, so what was presented is still there for the
+    // next frame; other renderers leave their back buffer undefined.
+    device->keepsFrame = device->software;
     device->scratch =
         SDL_CreateRGBSurfaceWithFormat(0, GfxScratchSide, GfxScratchSide, 32, SDL_PIXELFORMAT_ARGB8888);
     device->scratchTexture = SDL_CreateTexture(device->renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -274,6 +286,22 @@ bool SameShellState(const GfxShellState& a, const GfxShellState& b)
            a.focused == b.focused && a.exposures == b.exposures && a.overlay == b.overlay;
 }
 
+// Presents the changed rectangles alone. The overlay was drawn whole over
+// them, and its own pixels do not depend on the frame below, so the rest
+// of the window is as it was.
+void PresentParts(GfxDevice* device, const GfxDamage& damage)
+{
+    SDL_RenderFlush(device->renderer);
+    if (device->window == nullptr || device->window->sdlWindow == nullptr) return;
+    SDL_Rect rects[GfxDamageMaxRects];
+    for (int32_t i = 0; i < damage.rectCount; ++i) {
+        const GfxRect& part = damage.rects[i];
+        rects[i] = TargetRect(device->placement,
+                              SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
+    }
+    SDL_UpdateWindowSurfaceRects(device->window->sdlWindow, rects, damage.rectCount);
+}
+
 }  // namespace
 
 GfxShellState ShellState(GfxDevice* device)
@@ -301,16 +329,34 @@ void GfxPresent(GfxDevice* device)
 {
     if (device == nullptr) return;
     const GfxShellState state = ShellState(device);
-    if (!device->invalid && device->hasShown && SameFrame(*device->building, *device->shown) &&
-        SameShellState(state, device->shownState)) {
-        ResetFrame(*device->building);
+    GfxFrame& next = *device->building;
+    const GfxFrame& shown = *device->shown;
+    const bool sameBase = !device->invalid && device->hasShown && SameShellState(state, device->shownState);
+    if (sameBase && SameFrame(next, shown)) {
+        ResetFrame(next);
         return;
     }
-    DrawFrame(device, *device->building);
+    // Over the frame on screen, only what changed is drawn and presented;
+    // the result is the same picture a whole frame would be. Frames that
+    // lost draws, or clear differently, are drawn whole.
+    const bool inParts = sameBase && device->keepsFrame && next.cleared && shown.cleared &&
+                         next.clearArgb == shown.clearArgb && next.dropped == 0 && shown.dropped == 0;
+    if (inParts) {
+        device->placement = state.placement;
+        FindDamage(device, shown, next, *device->damage);
+        DrawFrameParts(device, next, *device->damage);
+    } else {
+        DrawFrame(device, next);
+    }
     device->shownState = state;
     device->shownState.placement = device->placement;
     if (device->overlay != nullptr) device->overlay(device->renderer, device->placement, device->overlayUser);
-    SDL_RenderPresent(device->renderer);
+    if (inParts) {
+        PresentParts(device, *device->damage);
+        ++device->presentsInParts;
+    } else {
+        SDL_RenderPresent(device->renderer);
+    }
     std::swap(device->building, device->shown);
     ResetFrame(*device->building);
     device->hasShown = true;
@@ -362,9 +408,17 @@ SDL_Renderer* GfxSdlRenderer(GfxDevice* device)
     return device != nullptr ? device->renderer : nullptr;
 }
 
-void GfxSetOffscreenScale(int32_t scale)
+void GfxSetOffscreenScale(int32_t scaleNum, int32_t scaleDen)
 {
-    g_offscreenScale = scale < 1 ? 1 : scale > GfxMaxSheetFactor ? GfxMaxSheetFactor : scale;
+    if (scaleDen < 1 || scaleNum < scaleDen) {
+        scaleNum = 1;
+        scaleDen = 1;
+    } else if (scaleNum > GfxMaxSheetFactor * scaleDen) {
+        scaleNum = GfxMaxSheetFactor;
+        scaleDen = 1;
+    }
+    g_offscreenNum = scaleNum;
+    g_offscreenDen = scaleDen;
 }
 
 void GfxSetOverlay(GfxDevice* device, void (*draw)(SDL_Renderer*, const PicturePlacement&, void*), void* user)
@@ -404,4 +458,9 @@ void GfxRedraw(GfxDevice* device)
 int64_t GfxPresentedFrames(GfxDevice* device)
 {
     return device != nullptr ? device->presents : 0;
+}
+
+int64_t GfxPresentedInParts(GfxDevice* device)
+{
+    return device != nullptr ? device->presentsInParts : 0;
 }

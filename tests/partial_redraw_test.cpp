@@ -1,0 +1,193 @@
+// Frames drawn in parts over the frame before them against the same frames
+// drawn whole: a whole move with its cascades on the real tile sheet,
+// offscreen at several scales, every tick compared pixel for pixel.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "app/loop.h"
+#include "board/board.h"
+#include "board/input.h"
+#include "board/random.h"
+#include "board/update.h"
+#include "platform/gfx_shell.h"
+#include "platform/graphics.h"
+#include "render/draw_cell.h"
+#include "render/graphics_objects.h"
+
+namespace {
+
+struct Scale {
+    int32_t num, den;
+};
+
+class PartialRedraw : public ::testing::TestWithParam<Scale> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(chdir(TOLVANE_SOURCE_DIR "/resources"), 0);
+        GfxSetOffscreenScale(GetParam().num, GetParam().den);
+        SeedRandom(1);
+        ASSERT_TRUE(InitD3D(nullptr)) << GfxLastError();
+        g_now = 0.0;
+        g_lastTime = 0.0;
+        g_frameDelta = 0.0f;
+        g_tickAccumulator = 0.0f;
+    }
+
+    void TearDown() override
+    {
+        Cleanup();
+        GfxSetOffscreenScale(1);
+        delete g_board;
+        g_board = nullptr;
+    }
+
+    void Read(std::vector<uint32_t>& pixels)
+    {
+        SDL_Renderer* renderer = GfxSdlRenderer(g_device);
+        int height = 0;
+        ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &width_, &height), 0) << SDL_GetError();
+        pixels.assign(static_cast<size_t>(width_) * height, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width_ * 4), 0)
+            << SDL_GetError();
+    }
+
+    // One tick, which presents in parts where it can; then the same frame
+    // drawn whole, which must be the same picture.
+    void Tick(uint32_t intervalMs)
+    {
+        now_ += intervalMs;
+        ASSERT_TRUE(IdlePass(now_));
+        ++ticks_;
+        ExpectWhole();
+    }
+
+    // Compares what the last present left with the same frame drawn whole.
+    void ExpectWhole()
+    {
+        if (GfxPresentedFrames(g_device) == presentsSeen_) return;  // unchanged, not presented
+        const int64_t partsBefore = partsSeen_;
+        partsSeen_ = GfxPresentedInParts(g_device);
+        ++presented_;
+        inParts_ += partsSeen_ - partsBefore;
+        Read(parts_);
+        GfxRedraw(g_device);
+        presentsSeen_ = GfxPresentedFrames(g_device);
+        Read(whole_);
+        ASSERT_EQ(parts_.size(), whole_.size());
+        if (std::memcmp(parts_.data(), whole_.data(), parts_.size() * sizeof parts_[0]) == 0) return;
+        int32_t differing = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < parts_.size(); ++i) {
+            if (parts_[i] != whole_[i] && differing++ == 0) first = i;
+        }
+        ASSERT_EQ(differing, 0) << "frame " << presented_ << ", tick " << ticks_ << ": first at ("
+                                << first % width_ << ", " << first / width_ << ")";
+    }
+
+    int width_ = 0;
+    int64_t presentsSeen_ = 0;
+    int64_t partsSeen_ = 0;
+    uint32_t now_ = 1000;
+    int32_t ticks_ = 0;
+    int32_t presented_ = 0;
+    int64_t inParts_ = 0;
+    std::vector<uint32_t> parts_;
+    std::vector<uint32_t> whole_;
+};
+
+// Client pixels of a cell's centre.
+int32_t CellX(int32_t cell) { return 32 + 64 * (cell % 9) + 32; }
+int32_t CellY(int32_t cell) { return 48 + 64 * (cell / 9) + 32; }
+
+TEST_P(PartialRedraw, EveryTickOfAMoveWithCascadesIsTheWholeFrame)
+{
+    Board& board = *g_board;
+    Tick(17);
+    // The hover wandering over the board and off it, one cell a tick.
+    for (int32_t cell : {0, 1, 10, 19, 20, 53, 52}) {
+        OnPointerMove(board, CellX(cell), CellY(cell));
+        Tick(17);
+    }
+    OnPointerMove(board, 620, 440);
+    Tick(17);
+    // Cell 40, then its neighbour 41: the slide, and three rounds of
+    // vanishing, falling and refilling on the start board, to the end. Some
+    // ticks come late, so the HUD's frame rate changes now and then as well
+    // as its score.
+    OnPointerMove(board, CellX(40), CellY(40));
+    OnButtonRelease(board);
+    Tick(17);
+    Tick(17);
+    OnPointerMove(board, CellX(41), CellY(41));
+    OnButtonRelease(board);
+    int32_t moveTicks = 0;
+    do {
+        Tick(moveTicks % 97 == 13 ? 18 : 17);
+        ++moveTicks;
+    } while (!HasFatalFailure() && !AtRest(board) && moveTicks < 5000);
+    ASSERT_TRUE(AtRest(board));
+    EXPECT_GT(board.score, 10 - 6);
+    // The hover again after the move.
+    OnPointerMove(board, CellX(30), CellY(30));
+    Tick(17);
+    // Everything but the first frame was drawn in parts.
+    EXPECT_EQ(inParts_, presented_ - 1);
+    EXPECT_GT(moveTicks, 100);
+}
+
+// At its own size, twice it, and one and a half times (a window of 960 by
+// 720), where picture pixels map onto one or two window pixels.
+// A tile sliding a few pixels a frame over the HUD line and over a tile
+// enlarged beyond what the back end stretches itself, which SDL scales: the
+// squares that change around the small tiles cut through both, and what
+// they leave must be the whole frame's pixels.
+TEST_P(PartialRedraw, DrawsUnderAChangedOneAreTheWholeFrame)
+{
+    for (int32_t x = 0; x < 160 && !HasFatalFailure(); x += 3) {
+        GfxClear(g_device, 0xFF5987B2u);
+        GfxBeginScene(g_device);
+        GfxBeginSprites(g_sprite);
+        DrawSheetCell(300, 200, 9.0f, 7, BandMarked);
+        DrawSheetCell(x, -50 + x % 7, 1.0f, x % 15, BandResting);
+        DrawSheetCell(250 + x, 150 + x % 5, 1.0f, x % 15, BandHover);
+        GfxDrawText(g_font, g_sprite, "SCORE [10]              Frame Rate 58.8", GfxRect{0, 0, 640, 480},
+                    0xFF00FF00u);
+        GfxEndSprites(g_sprite);
+        GfxEndScene(g_device);
+        GfxPresent(g_device);
+        ExpectWhole();
+    }
+    EXPECT_EQ(inParts_, presented_ - 1);
+}
+
+// At its own size, twice it, and one and a half times (a window of 960 by
+// 720), where picture pixels map onto one or two window pixels.
+// A tile sliding over the HUD line a pixel at a time: what changes around
+// the tile cuts through glyphs, which scaled copies cannot be cut through
+// and stay the same, so the line is drawn again whole.
+TEST_P(PartialRedraw, TextUnderAChangedDrawIsTheWholeFrame)
+{
+    for (int32_t x = 0; x < 160 && !HasFatalFailure(); x += 3) {
+        GfxClear(g_device, 0xFF5987B2u);
+        GfxBeginScene(g_device);
+        GfxBeginSprites(g_sprite);
+        DrawSheetCell(x, -50 + x % 7, 1.0f, x % 15, BandResting);
+        GfxDrawText(g_font, g_sprite, "SCORE [10]              Frame Rate 58.8", GfxRect{0, 0, 640, 480},
+                    0xFF00FF00u);
+        GfxEndSprites(g_sprite);
+        GfxEndScene(g_device);
+        GfxPresent(g_device);
+        ExpectWhole();
+    }
+    EXPECT_EQ(inParts_, presented_ - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PartialRedraw, ::testing::Values(Scale{1, 1}, Scale{2, 1}, Scale{3, 2}));
+
+}  // namespace
