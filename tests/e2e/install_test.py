@@ -18,7 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fonts import DEJAVU, fontconfig_file  # noqa: E402
-from installed_game import play_installed  # noqa: E402
+from installed_game import outcome, play_installed  # noqa: E402
 from window_play import Failure  # noqa: E402
 
 APP_ID = "org.tolvane.Tolvane"
@@ -83,7 +83,8 @@ def main():
     args = parser.parse_args()
     out = os.path.abspath(args.out)
     sim = os.path.abspath(args.sim)
-    try:
+
+    def check():
         with tempfile.TemporaryDirectory(prefix="tolvane-destdir-") as destdir:
             subprocess.run(["cmake", "--install", args.build, "--prefix", PREFIX],
                            env=dict(os.environ, DESTDIR=destdir), check=True, timeout=120,
@@ -100,12 +101,8 @@ def main():
                                              "is installed (Debian: fonts-nanum)"],
                                extra_env={"FONTCONFIG_FILE": fontconfig_file(fonts, [DEJAVU])},
                                show_about=True)
-    except (Failure, OSError, subprocess.SubprocessError) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    print("install: passed")
-    return 0
 
+    return outcome("install", check)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -5,6 +5,7 @@ lines expected (none, or the one warning of a machine without Hangul)."""
 
 import os
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -13,6 +14,18 @@ from window_play import (REST_X, REST_Y, SHARE_TOLERANCE, Failure, board_region,
 from xserver import start_xvfb
 
 MENU_BAR = 20
+
+
+def outcome(name, check):
+    """Runs check(); the script's exit status, with FAIL and the reason on
+    standard error when it raised."""
+    try:
+        check()
+    except (Failure, OSError, subprocess.SubprocessError) as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    print(f"{name}: passed")
+    return 0
 
 
 def clean_env(**extra):

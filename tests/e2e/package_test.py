@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from installed_game import play_installed  # noqa: E402
+from installed_game import outcome, play_installed  # noqa: E402
 from window_play import Failure  # noqa: E402
 
 APP_ID = "org.tolvane.Tolvane"
@@ -87,7 +87,8 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     out = os.path.abspath(args.out)
-    try:
+
+    def check():
         arch = output_of(["dpkg", "--print-architecture"]).strip()
         deb = os.path.join(build, f"tolvane_{args.version}_{arch}.deb")
         if os.path.exists(deb):
@@ -102,12 +103,8 @@ def main():
             output_of(["dpkg-deb", "-x", deb, root])
             play_installed(os.path.join(root, "usr", "games", "tolvane"), os.path.abspath(args.sim),
                            out, "extracted")
-    except (Failure, OSError, subprocess.SubprocessError) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    print("package: passed")
-    return 0
 
+    return outcome("package", check)
 
 if __name__ == "__main__":
     sys.exit(main())
