@@ -73,6 +73,15 @@ def check_tree(root):
     if result.returncode != 0 or result.stderr.strip() or "EXIT STATUS" not in result.stdout:
         raise Failure(f"man page: status {result.returncode}: {result.stderr.strip()}")
     print("man page renders without warnings")
+    # Started through a symbolic link elsewhere (as from /usr/local/bin),
+    # the game still looks beside the installed binary.
+    with tempfile.TemporaryDirectory(prefix="tolvane-link-") as links:
+        link = os.path.join(links, "tolvane")
+        os.symlink(expected[0], link)
+        result = subprocess.run([link, "--help"], capture_output=True, text=True, timeout=30, cwd="/")
+        if result.returncode != 0 or f"  {os.path.join(share, 'tolvane')}\n" not in result.stdout:
+            raise Failure(f"through a symbolic link, --help does not list {share}/tolvane: {result.stdout!r}")
+    print("through a symbolic link the game looks in the installed share/tolvane")
 
 
 def main():
