@@ -59,3 +59,9 @@ add_test(NAME play-script
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/play_script_test.py
     ${CMAKE_CURRENT_SOURCE_DIR})
 set_tests_properties(play-script PROPERTIES LABELS scripts TIMEOUT 60)
+
+# A packager's build without the tests and their tools.
+add_test(NAME packager-build
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}
+    -DBINARY=${CMAKE_CURRENT_BINARY_DIR}/packager-build -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/packager_build.cmake)
+set_tests_properties(packager-build PROPERTIES LABELS build TIMEOUT 900)
