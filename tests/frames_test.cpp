@@ -4,6 +4,7 @@
 // tools/make-frames.sh renders them anew.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -62,7 +63,8 @@ std::string RenderFrame(const std::string& name, int32_t scale)
     for (char& c : test) {
         if (c == '/') c = '-';
     }
-    const std::string out = ::testing::TempDir() + "/frame-" + name + Suffix(scale) + "-" + test + ".png";
+    const std::string out = ::testing::TempDir() + "/frame-" + name + Suffix(scale) + "-" + test + "-" +
+                            std::to_string(getpid()) + ".png";
     std::remove(out.c_str());
     // The sim reads tile.pdn from its working directory, as the game does.
     const std::string command = "cd '" TOLVANE_SOURCE_DIR "/resources' && { cat '" + Frames + name +

@@ -43,8 +43,10 @@ void RemoveAll(const std::string& path)
 // A fresh directory for the running test.
 std::string TestDir()
 {
+    // The process id too: two builds' suites may run at once on one machine.
     const std::string dir = ::testing::TempDir() + "gfx-" +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                            std::to_string(getpid());
     RemoveAll(dir);
     mkdir(dir.c_str(), 0755);
     // As the loader names it in its messages.

@@ -1,5 +1,6 @@
 // tolvane-sim: reading scripts, and whole sessions run through the binary.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -70,7 +71,8 @@ RunResult RunSim(const std::string& script)
 {
     // Named after the running test: ctest runs tests in parallel.
     const std::string base = ::testing::TempDir() + "/" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                             std::to_string(getpid());
     const std::string scriptPath = base + ".txt";
     const std::string errPath = base + ".err";
     std::ofstream(scriptPath) << script;
