@@ -67,6 +67,15 @@ add_test(NAME window-keys-e2e
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-keys)
 set_tests_properties(window-keys-e2e PROPERTIES LABELS e2e TIMEOUT 240)
 
+# The real game resized, at 2x, fullscreen and started again, under openbox,
+# against tolvane-sim at --scale 2.
+add_test(NAME window-size-e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_size.py
+    --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
+    --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
+    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-size)
+set_tests_properties(window-size-e2e PROPERTIES LABELS e2e TIMEOUT 300)
+
 # Start-up failures of the real game: one line, status 1, no window left.
 add_test(NAME window-startup
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_startup.py
