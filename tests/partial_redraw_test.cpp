@@ -141,12 +141,11 @@ TEST_P(PartialRedraw, EveryTickOfAMoveWithCascadesIsTheWholeFrame)
     EXPECT_GT(moveTicks, 100);
 }
 
-// At its own size, twice it, and one and a half times (a window of 960 by
-// 720), where picture pixels map onto one or two window pixels.
-// A tile sliding a few pixels a frame over the HUD line and over a tile
-// enlarged beyond what the back end stretches itself, which SDL scales: the
-// squares that change around the small tiles cut through both, and what
-// they leave must be the whole frame's pixels.
+// A tile sliding a few pixels a frame over the HUD line, and another over
+// a tile enlarged beyond what the back end stretches itself, which SDL
+// scales: the squares that change around the small tiles cut through the
+// glyphs and the large tile, and what they leave must be the whole frame's
+// pixels.
 TEST_P(PartialRedraw, DrawsUnderAChangedOneAreTheWholeFrame)
 {
     for (int32_t x = 0; x < 160 && !HasFatalFailure(); x += 3) {
@@ -168,26 +167,6 @@ TEST_P(PartialRedraw, DrawsUnderAChangedOneAreTheWholeFrame)
 
 // At its own size, twice it, and one and a half times (a window of 960 by
 // 720), where picture pixels map onto one or two window pixels.
-// A tile sliding over the HUD line a pixel at a time: what changes around
-// the tile cuts through glyphs, which scaled copies cannot be cut through
-// and stay the same, so the line is drawn again whole.
-TEST_P(PartialRedraw, TextUnderAChangedDrawIsTheWholeFrame)
-{
-    for (int32_t x = 0; x < 160 && !HasFatalFailure(); x += 3) {
-        GfxClear(g_device, 0xFF5987B2u);
-        GfxBeginScene(g_device);
-        GfxBeginSprites(g_sprite);
-        DrawSheetCell(x, -50 + x % 7, 1.0f, x % 15, BandResting);
-        GfxDrawText(g_font, g_sprite, "SCORE [10]              Frame Rate 58.8", GfxRect{0, 0, 640, 480},
-                    0xFF00FF00u);
-        GfxEndSprites(g_sprite);
-        GfxEndScene(g_device);
-        GfxPresent(g_device);
-        ExpectWhole();
-    }
-    EXPECT_EQ(inParts_, presented_ - 1);
-}
-
 INSTANTIATE_TEST_SUITE_P(Scales, PartialRedraw, ::testing::Values(Scale{1, 1}, Scale{2, 1}, Scale{3, 2}));
 
 }  // namespace

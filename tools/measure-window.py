@@ -30,6 +30,7 @@ import argparse
 import ctypes
 import ctypes.util
 import glob
+import importlib.util
 import os
 import shutil
 import statistics
@@ -42,6 +43,17 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from window_play import run  # noqa: E402
 from xserver import start_xvfb  # noqa: E402
+
+
+def load_tool(name):
+    path = os.path.join(ROOT, "tools", name)
+    spec = importlib.util.spec_from_file_location(name.replace("-", "_").removesuffix(".py"), path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+status_kb = load_tool("measure-startup.py").status_kb
 
 # The 640 by 480 window: the menu bar's 20 rows, then the client area with
 # the board's top-left corner at (32, 48).
@@ -186,7 +198,10 @@ class Game:
         self.work = tempfile.mkdtemp(prefix="tolvane-measure-")
         shutil.copy(sheet, self.work)
         self.log = os.path.join(self.work, "ticks.txt")
-        self.env = dict(os.environ, DISPLAY=display, TOLVANE_TICK_LOG=self.log)
+        # A settings folder of its own: the window's size from another run
+        # must not decide this one's.
+        self.env = dict(os.environ, DISPLAY=display, TOLVANE_TICK_LOG=self.log,
+                        XDG_CONFIG_HOME=os.path.join(self.work, "config"))
         self.env.pop("WAYLAND_DISPLAY", None)
         self.proc = subprocess.Popen([os.path.abspath(game)], cwd=self.work, env=self.env,
                                      stdin=subprocess.DEVNULL)
@@ -235,14 +250,6 @@ def flood_lateness(ticks, start_s, end_s):
     return first, max(gaps, default=0.0), len(after)
 
 
-def status_kb(pid, field):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    return 0
-
-
 def cascade(game, pointer, scale, seconds):
     """Clicks cells 10 and 11 and samples the first seconds of the cascade."""
     for cell in (10, 11):
@@ -280,10 +287,9 @@ def main():
             game = Game(args.game, display, sheet)
             try:
                 label = f"{640 * scale}x{480 * scale}"
-                if scale != 1:
-                    got = game.resize(640 * scale, 480 * scale)
-                    if got != (640 * scale, 480 * scale):
-                        print(f"{label}: the window is {got[0]}x{got[1]}, not resized")
+                got = game.resize(640 * scale, 480 * scale)
+                if got != (640 * scale, 480 * scale):
+                    print(f"{label}: the window is {got[0]}x{got[1]}, not resized")
                 time.sleep(2.0)
                 if scale == scales[0]:
                     rest = Sample(game.proc.pid)
