@@ -2,7 +2,7 @@
 """Measures the real game in its own Xvfb: what it costs at rest and during
 a cascade, how often it wakes, and how soon a hover reaches the screen.
 
-Runs build/tolvane (or --game) in a temporary folder holding the tile sheet,
+Runs build/tolvane (or --game) in a temporary folder holding the tile sheets,
 with TOLVANE_TICK_LOG set, and reports in one run:
 
 - at rest (--rest seconds, 20 by default, after 2 s to settle): the share of
@@ -194,9 +194,11 @@ def spacing(ticks, start_s, end_s):
 
 
 class Game:
-    def __init__(self, game, display, sheet):
+    def __init__(self, game, display, sheets):
         self.work = tempfile.mkdtemp(prefix="tolvane-measure-")
-        shutil.copy(sheet, self.work)
+        # The sheet and its larger versions, which larger windows draw from.
+        for sheet in sheets:
+            shutil.copy(sheet, self.work)
         self.log = os.path.join(self.work, "ticks.txt")
         # A settings folder of its own: the window's size from another run
         # must not decide this one's.
@@ -276,7 +278,7 @@ def main():
     parser.add_argument("--scales", default="1", help="window scales for the cascade, e.g. 1,2")
     args = parser.parse_args()
     scales = [int(s) for s in args.scales.split(",")]
-    sheet = os.path.join(ROOT, "resources", "tile.pdn")
+    sheets = sorted(glob.glob(os.path.join(ROOT, "resources", "tile*.pdn")))
     server, display = start_xvfb(1600, 1200)
     pointer = None
     status = []
@@ -284,7 +286,7 @@ def main():
         pointer = Pointer(display)
         for scale in scales:
             pointer.move(1500, 1100)
-            game = Game(args.game, display, sheet)
+            game = Game(args.game, display, sheets)
             try:
                 label = f"{640 * scale}x{480 * scale}"
                 got = game.resize(640 * scale, 480 * scale)
