@@ -54,17 +54,13 @@ bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
             reason = where + "not a name and one value";
             return false;
         }
-        if (name == "width") {
-            haveWidth = ParseSide(value, MinWindowWidth, MaxWindowSide, read.width);
-            if (!haveWidth) {
-                reason = where + "the width is not a number from " + std::to_string(MinWindowWidth) + " to " +
-                         std::to_string(MaxWindowSide);
-                return false;
-            }
-        } else if (name == "height") {
-            haveHeight = ParseSide(value, MinWindowHeight, MaxWindowSide, read.height);
-            if (!haveHeight) {
-                reason = where + "the height is not a number from " + std::to_string(MinWindowHeight) + " to " +
+        if (name == "width" || name == "height") {
+            const bool width = name == "width";
+            const int32_t low = width ? MinWindowWidth : MinWindowHeight;
+            bool& have = width ? haveWidth : haveHeight;
+            have = ParseSide(value, low, MaxWindowSide, width ? read.width : read.height);
+            if (!have) {
+                reason = where + "the " + name + " is not a number from " + std::to_string(low) + " to " +
                          std::to_string(MaxWindowSide);
                 return false;
             }

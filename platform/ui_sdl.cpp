@@ -368,14 +368,16 @@ void DrawAbout(SDL_Renderer* renderer, const UiAboutView& view)
 }
 
 bool OpenFontsAt(int32_t pixels);
+void LoadIcon();
 
 void DrawOverlay(SDL_Renderer* renderer, const PicturePlacement& placement, void*)
 {
     g_placement = placement;
     // Text is rasterised at the picture's size, not scaled as a bitmap.
     const int32_t pixels = ScaledFontPixels();
-    if (pixels != g_fontPixels && !OpenFontsAt(pixels)) {
-        return;
+    if (pixels != g_fontPixels) {
+        if (!OpenFontsAt(pixels)) return;
+        LoadIcon();
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     DrawMenuBar(renderer, g_menuView);
@@ -437,6 +439,32 @@ void CloseFonts()
     g_fontPixels = 0;
 }
 
+// The About box's icon, beside the tile sheet, drawn 32 picture pixels
+// square: the smallest of the icon files at least as large as that in the
+// window, or the 32-pixel one; without any the box shows none.
+void LoadIcon()
+{
+    if (g_icon != nullptr) SDL_DestroyTexture(g_icon);
+    g_icon = nullptr;
+    const int32_t wanted = ToWindow(GfxRect{0, 0, 32, 32}).w;
+    SDL_Surface* icon = nullptr;
+    for (int32_t size : {32, 48, 64, 128, 256}) {
+        if (size < wanted && size != 256) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "icon%d.png", size);
+        icon = IMG_Load(DataFile(name).c_str());
+        if (icon != nullptr) break;
+    }
+    if (icon == nullptr) icon = IMG_Load(DataFile("icon32.png").c_str());
+    if (icon == nullptr) return;
+    g_icon = SDL_CreateTextureFromSurface(GfxSdlRenderer(g_uiDevice), icon);
+    SDL_FreeSurface(icon);
+    if (g_icon != nullptr) {
+        SDL_SetTextureBlendMode(g_icon, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(g_icon, SDL_ScaleModeLinear);
+    }
+}
+
 // Opens both fonts at a size; the labels are rendered anew as they are
 // drawn.
 bool OpenFontsAt(int32_t pixels)
@@ -472,16 +500,7 @@ bool UiStart(GfxDevice* device)
         UiStop();
         return false;
     }
-    // The About box's icon, beside the tile sheet; without it the box
-    // shows none.
-    SDL_Surface* icon = IMG_Load(DataFile("icon32.png").c_str());
-    if (icon != nullptr) {
-        g_icon = SDL_CreateTextureFromSurface(GfxSdlRenderer(device), icon);
-        SDL_FreeSurface(icon);
-        if (g_icon != nullptr) {
-            SDL_SetTextureBlendMode(g_icon, SDL_BLENDMODE_BLEND);
-        }
-    }
+    LoadIcon();
     GfxSetOverlay(device, DrawOverlay, nullptr);
     return true;
 }

@@ -17,20 +17,25 @@ with TOLVANE_TICK_LOG set, and reports in one run:
   monotonic clock in microseconds and the count of presented frames);
 - the share of one core during the first --cascade seconds (8 by default)
   of the first cascade, which clicking cells 10 and 11 starts;
-- with --scales 1,2 the cascade again in a window of twice the size
-  (1280 by 960), resized through the X server.
+- with --scales 1,2,3 the rest and the cascade again in a window of that
+  many times the size (1280 by 960, 1920 by 1440), resized through the X
+  server;
+- with --fullscreen 1920x1080 the rest and the cascade again on a screen of
+  that size, under openbox, in fullscreen (F11), where the picture is
+  scaled by 2.25.
 
 Ticks are also summarised: how many, their median, 99th percentile and
 largest spacing, and how many frames were presented.
 
-    tools/measure-window.py [--game build/tolvane] [--rest 20] [--cascade 8] [--scales 1,2]
+    tools/measure-window.py [--game build/tolvane] [--rest 20] [--cascade 8] [--scales 1,2,3]
+                            [--fullscreen 1920x1080]
 """
 
 import argparse
 import ctypes
 import ctypes.util
-import glob
 import importlib.util
+import glob
 import os
 import shutil
 import statistics
@@ -44,6 +49,11 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from window_play import run  # noqa: E402
 from xserver import start_xvfb  # noqa: E402
 
+# The 640 by 480 window: the menu bar's 20 rows, then the client area with
+# the board's top-left corner at (32, 48).
+MENU_BAR = 20
+BOARD_X, BOARD_Y = 32, 48
+
 
 def load_tool(name):
     path = os.path.join(ROOT, "tools", name)
@@ -54,11 +64,6 @@ def load_tool(name):
 
 
 status_kb = load_tool("measure-startup.py").status_kb
-
-# The 640 by 480 window: the menu bar's 20 rows, then the client area with
-# the board's top-left corner at (32, 48).
-MENU_BAR = 20
-BOARD_X, BOARD_Y = 32, 48
 
 
 def cell_centre(cell, scale):
@@ -216,6 +221,9 @@ class Game:
     def resize(self, width, height):
         run(self.env, "xdotool", "windowsize", self.window, str(width), str(height))
         time.sleep(1.0)
+        return self.size()
+
+    def size(self):
         info = run(self.env, "xwininfo", "-id", self.window)
         size = {}
         for line in info.splitlines():
@@ -252,18 +260,33 @@ def flood_lateness(ticks, start_s, end_s):
     return first, max(gaps, default=0.0), len(after)
 
 
-def cascade(game, pointer, scale, seconds):
-    """Clicks cells 10 and 11 and samples the first seconds of the cascade."""
+def cascade(game, pointer, place, seconds):
+    """Clicks cells 10 and 11 and samples the first seconds of the cascade;
+    place maps a cell to its centre on the screen."""
     for cell in (10, 11):
-        x, y = cell_centre(cell, scale)
+        x, y = place(cell)
         run(game.env, "xdotool", "mousemove", str(x), str(y), "click", "1")
         time.sleep(0.3)
     # The cascade has begun with the second click; the pointer rests off the
     # board meanwhile.
     sample = Sample(game.proc.pid)
-    pointer.move(600 * scale, 460 * scale)
+    pointer.move(*place(None))
     time.sleep(seconds)
     return sample.end()
+
+
+def fullscreen_place(width, height):
+    """Where the picture's cells lie on a fullscreen screen of that size:
+    scaled by min(width / 640, height / 480), centred. None is a point off
+    the board, below it."""
+    scale = min(width / 640, height / 480)
+    left = (width - round(640 * scale)) // 2
+    top = (height - round(480 * scale)) // 2
+
+    def place(cell):
+        x, y = cell_centre(cell, 1) if cell is not None else (600, 460)
+        return left + int(x * scale), top + int(y * scale)
+    return place, scale
 
 
 def main():
@@ -275,55 +298,84 @@ def main():
                         help="hover delays measured: one after the long rest, the rest after 3 s")
     parser.add_argument("--flood", type=int, default=20000,
                         help="pointer moves sent at once after the cascade (0: none)")
-    parser.add_argument("--scales", default="1", help="window scales for the cascade, e.g. 1,2")
+    parser.add_argument("--scales", default="1", help="window scales for the rest and the cascade, e.g. 1,2,3")
+    parser.add_argument("--fullscreen", default="",
+                        help="also in fullscreen on a screen of this size, e.g. 1920x1080")
     args = parser.parse_args()
-    scales = [int(s) for s in args.scales.split(",")]
+    runs = [("window", int(s)) for s in args.scales.split(",") if s]
+    if args.fullscreen:
+        runs.append(("fullscreen", tuple(int(v) for v in args.fullscreen.lower().split("x"))))
     sheets = sorted(glob.glob(os.path.join(ROOT, "resources", "tile*.pdn")))
-    server, display = start_xvfb(1600, 1200)
-    pointer = None
     status = []
-    try:
-        pointer = Pointer(display)
-        for scale in scales:
-            pointer.move(1500, 1100)
+    for index, (kind, size) in enumerate(runs):
+        first = index == 0
+        if kind == "window":
+            scale = size
+            screen = (max(1600, 640 * scale + 64), max(1200, 480 * scale + 64))
+            label = f"{640 * scale}x{480 * scale}"
+
+            def place(cell, scale=scale):
+                return cell_centre(cell, scale) if cell is not None else (600 * scale, 460 * scale)
+        else:
+            screen = size
+            place, scale = fullscreen_place(*size)
+            label = f"{size[0]}x{size[1]} fullscreen ({scale:g}x)"
+        server, display = start_xvfb(*screen)
+        wm = None
+        pointer = None
+        try:
+            pointer = Pointer(display)
+            pointer.move(screen[0] - 100, screen[1] - 100)
+            if kind == "fullscreen":
+                wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(1.0)
             game = Game(args.game, display, sheets)
             try:
-                label = f"{640 * scale}x{480 * scale}"
-                got = game.resize(640 * scale, 480 * scale)
-                if got != (640 * scale, 480 * scale):
-                    print(f"{label}: the window is {got[0]}x{got[1]}, not resized")
+                if kind == "window":
+                    got = game.resize(640 * scale, 480 * scale)
+                    if got != (640 * scale, 480 * scale):
+                        print(f"{label}: the window is {got[0]}x{got[1]}, not resized")
+                if kind == "fullscreen":
+                    run(game.env, "xdotool", "key", "F11")
+                    time.sleep(1.0)
+                    got = game.size()
+                    if got != tuple(screen):
+                        print(f"{label}: the window is {got[0]}x{got[1]}, not fullscreen")
                 time.sleep(2.0)
-                if scale == scales[0]:
-                    rest = Sample(game.proc.pid)
-                    time.sleep(args.rest)
-                    rest.end()
-                    rest.threads = threads(game.proc.pid)
+                pointer.move(*place(None))
+                time.sleep(1.0)
+                rest = Sample(game.proc.pid)
+                time.sleep(args.rest)
+                rest.end()
+                rest.threads = threads(game.proc.pid)
+                if first:
                     moves = []
                     for i in range(args.hovers):
                         if i > 0:
                             # Off the board, then a shorter rest.
-                            pointer.move(600 * scale, 460 * scale)
+                            pointer.move(*place(None))
                             time.sleep(3.0)
-                        x, y = cell_centre((13, 14)[i % 2], scale)
-                        moves.append(pointer.move(x, y))
+                        moves.append(pointer.move(*place((13, 14)[i % 2])))
                         time.sleep(0.3)
-                    pointer.move(600 * scale, 460 * scale)
+                    pointer.move(*place(None))
                     time.sleep(1.0)
                     if args.flood > 0:
-                        points = [cell_centre(cell, scale) for cell in (13, 14)]
+                        points = [place(cell) for cell in (13, 14)]
                         flood_start, flood_end = pointer.flood(args.flood, points)
                         time.sleep(3.0)
                         flood_kb = status_kb(game.proc.pid, "VmHWM")
-                        pointer.move(600 * scale, 460 * scale)
+                        pointer.move(*place(None))
                         time.sleep(1.0)
-                move = cascade(game, pointer, scale, args.cascade)
+                move = cascade(game, pointer, place, args.cascade)
+                resident_kb = status_kb(game.proc.pid, "VmHWM")
                 status.append(game.quit())
                 # The log is complete once the game has ended.
                 ticks = game.ticks()
-                if scale == scales[0]:
-                    print(f"at rest, {args.rest:g} s, {label}: CPU {rest.share:.3%} of one core, "
-                          f"{rest.wakeups:.2f} wake-ups/s ({rest.threads} threads); "
-                          f"{spacing(ticks, rest.start, rest.stop)}")
+                print(f"at rest, {args.rest:g} s, {label}: CPU {rest.share:.3%} of one core, "
+                      f"{rest.wakeups:.2f} wake-ups/s ({rest.threads} threads); "
+                      f"{spacing(ticks, rest.start, rest.stop)}")
+                if first:
                     delays = [hover_delay(ticks, moved) for moved in moves]
                     shown = [d for d in delays if d is not None]
                     text = ", ".join("none" if d is None else f"{d:.1f}" for d in delays)
@@ -342,15 +394,19 @@ def main():
                                   f"{late[2]} ticks; peak resident set {flood_kb / 1024:.1f} MB")
                 print(f"first cascade, first {args.cascade:g} s, {label}: CPU {move.share:.2%} of "
                       f"one core, {move.wakeups:.0f} wake-ups/s; "
-                      f"{spacing(ticks, move.start, move.stop)}")
+                      f"{spacing(ticks, move.start, move.stop)}; peak resident set "
+                      f"{resident_kb / 1024:.1f} MB")
             finally:
                 game.close()
-        print(f"exit status {', '.join(str(s) for s in status)}")
-    finally:
-        if pointer is not None:
-            pointer.close()
-        server.terminate()
-        server.wait(timeout=10)
+        finally:
+            if pointer is not None:
+                pointer.close()
+            if wm is not None:
+                wm.terminate()
+                wm.wait(timeout=10)
+            server.terminate()
+            server.wait(timeout=10)
+    print(f"exit status {', '.join(str(s) for s in status)}")
     return 0 if status and all(s == 0 for s in status) else 1
 
 

@@ -7,7 +7,8 @@ window to 1280x960 and compares its board with tolvane-sim's frame at
 --scale 2; clicks cells 10 and 11 at 2x and waits until the board matches
 the sim's frame after the same clicks and the cascade; F11 must fill the
 screen with the picture centred at 2.25x between black margins, and F11
-again bring back 1280x960 and the same board. Escape ends the game with
+again bring back 1280x960 and the same board; in fullscreen the Help
+menu opens with Alt+H. Escape ends the game with
 status 0, the next start opens at 1280x960, and a start with a damaged
 settings file writes one warning line and opens at the first size.
 Window geometry comes from xwininfo; screenshots go to the --out folder.
@@ -114,13 +115,7 @@ class SizeSession(Session):
     def end(self, what):
         started = time.monotonic()
         self.key("Escape")
-        try:
-            status = self.game.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{what}: the game did not end within 5 s of Escape")
-        log(f"{what}: ended {time.monotonic() - started:.3f} s after Escape with status {status}")
-        if status != 0:
-            raise Failure(f"{what}: exit status {status}")
+        self.expect_clean_end(f"Escape ({what})", started)
 
     def play(self):
         args = self.args
@@ -169,6 +164,7 @@ class SizeSession(Session):
         self.key("F11")
         self.wait_geometry(SCREEN_W, SCREEN_H, "F11")
         self.check_fullscreen()
+        self.check_menu_in_fullscreen()
 
         self.key("F11")
         self.wait_geometry(1280, 960, "F11 again")
@@ -197,6 +193,31 @@ class SizeSession(Session):
         log(f"damaged settings: stderr {lines!r}")
         if len(lines) != 1 or "warning" not in lines[0] or "settings" not in lines[0]:
             raise Failure(f"a damaged settings file must give one warning line, not {lines!r}")
+
+    def check_menu_in_fullscreen(self):
+        """Alt+H opens the Help menu, its item lit at picture pixel (140, 31);
+        Escape twice closes the bar again (the board compared later shows
+        it gone)."""
+        self.key("alt+h")
+        x, y = 240 + 315, 70  # (140, 31) at 2.25x
+
+        def lit(shot):
+            width, _, rgb = shot
+            i = (y * width + x) * 3
+            return rgb[i + 2] > 80 and rgb[i] < 60
+
+        deadline = time.monotonic() + 10
+        while True:
+            path, shot = self.shot("fullscreen-menu", keep=False)
+            if lit(shot) or time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        path, shot = self.shot("fullscreen-menu")
+        if not lit(shot):
+            raise Failure(f"fullscreen: Alt+H shows no lit Help menu item ({path})")
+        log(f"fullscreen: the Help menu opens -> {path}")
+        self.key("Escape")
+        self.key("Escape")
 
     def check_fullscreen(self):
         """The 640x480 picture at 2.25x is 1440x1080, 240 pixels of black on either side."""
