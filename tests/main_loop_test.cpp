@@ -239,6 +239,15 @@ TEST(MainLoop, PointerInputReachesTheBoardOnlyOverTheClientArea)
              s.Move(1100, CellX(10), CellY(10));
              s.Press(1110, CellX(10), CellY(10));
          }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+        // In a window larger than the picture the margins map outside it.
+        {"a click in the margin beside a cell picks nothing", [](FakeShell& s) {
+             s.Move(1100, CellX(9), CellY(9));
+             s.Click(1200, -1, CellY(9));
+         }, CellX(9), CellY(9) - MenuBarHeight, -1, 10},
+        {"a click in the margin below the board picks nothing", [](FakeShell& s) {
+             s.Move(1100, CellX(49), CellY(49));
+             s.Click(1200, CellX(49), 480);
+         }, CellX(49), CellY(49) - MenuBarHeight, -1, 10},
         {"a release over the bar is not the game's", [](FakeShell& s) {
              s.Move(1100, CellX(10), CellY(10));
              s.Release(1110, 300, 5);

@@ -156,6 +156,11 @@ TEST(MenuBar, PointerSessions)
          {Press(FileX, TitleY), Release(FileX, TitleY), Press(400, 300)}, {MenuClosed, 0, -1, 0, true}},
         {"a press on the bar's empty part", {Press(400, TitleY)}, {MenuClosed, 0, -1, 0, true}},
         {"a press on the client area with the bar unused", {Press(400, 300)}, {MenuClosed, 0, -1, 0, false}},
+        // A window larger than the picture has margins around it, which lie
+        // outside the picture's pixels and so outside the bar.
+        {"a press in the margin above a title", {Press(FileX, -1)}, {MenuClosed, 0, -1, 0, false}},
+        {"a press in the margin left of the bar", {Press(-1, TitleY)}, {MenuClosed, 0, -1, 0, false}},
+        {"a press in the margin right of the bar", {Press(640, TitleY)}, {MenuClosed, 0, -1, 0, false}},
         {"a move with the bar unused", {Move(FileX, TitleY)}, {MenuClosed, 0, -1, 0, false}},
         {"a move over a title of the selected bar lights it",
          {Tap(KeyF10), Move(HelpX, TitleY)}, {MenuSelected, 1, -1, 0, true}},

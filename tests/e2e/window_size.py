@@ -206,16 +206,7 @@ class SizeSession(Session):
             i = (y * width + x) * 3
             return rgb[i + 2] > 80 and rgb[i] < 60
 
-        deadline = time.monotonic() + 10
-        while True:
-            path, shot = self.shot("fullscreen-menu", keep=False)
-            if lit(shot) or time.monotonic() > deadline:
-                break
-            time.sleep(0.2)
-        path, shot = self.shot("fullscreen-menu")
-        if not lit(shot):
-            raise Failure(f"fullscreen: Alt+H shows no lit Help menu item ({path})")
-        log(f"fullscreen: the Help menu opens -> {path}")
+        self.shot_until("fullscreen-menu", lit, "fullscreen: Alt+H shows no lit Help menu item")
         self.key("Escape")
         self.key("Escape")
 
@@ -237,17 +228,5 @@ class SizeSession(Session):
             client = near(at(1600, 46), blue) and near(at(1679, 1079), blue)
             return margins and bar and client
 
-        deadline = time.monotonic() + 10
-        while True:
-            path, shot = self.shot("fullscreen", keep=False)
-            if looks_right(shot) or time.monotonic() > deadline:
-                break
-            time.sleep(0.2)
-        path, shot = self.shot("fullscreen")
-        if not looks_right(shot):
-            raise Failure(f"fullscreen: no picture centred at 2.25x between black margins ({path})")
-        log(f"fullscreen: the picture at 2.25x between black margins -> {path}")
-
-
-if __name__ == "__main__":
-    sys.exit(main(SizeSession, "window size end-to-end: passed"))
+        self.shot_until("fullscreen", looks_right,
+                        "fullscreen: no picture centred at 2.25x between black margins")
