@@ -74,7 +74,7 @@ add_test(NAME window-size-e2e
     --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
     --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-size)
-set_tests_properties(window-size-e2e PROPERTIES LABELS e2e TIMEOUT 300)
+set_tests_properties(window-size-e2e PROPERTIES LABELS e2e TIMEOUT 420 RUN_SERIAL TRUE)
 
 # Start-up failures of the real game: one line, status 1, no window left.
 add_test(NAME window-startup

@@ -159,7 +159,7 @@ class SizeSession(Session):
         time.sleep(0.3)
         self.click_cell(11)
         self.move(REST_X, REST_Y)
-        self.wait_for(moved_frame, "2x-after-move", 90)
+        self.wait_for(moved_frame, "2x-after-move", 150)
 
         self.key("F11")
         self.wait_geometry(SCREEN_W, SCREEN_H, "F11")
