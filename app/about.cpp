@@ -7,10 +7,9 @@
 // box give IdCancel.
 #include "app/about.h"
 
+#include "app/shell_state.h"
 #include "platform/window.h"
 #include "tolvane_version.h"
-
-AboutBoxState g_about{false, false, false, false, false};
 
 namespace {
 
@@ -38,7 +37,7 @@ GfxRect OkRect()
 
 int32_t Close(int32_t id)
 {
-    g_about = AboutBoxState{false, false, false, false, false};
+    g_shell.about = AboutBoxState{false, false, false, false, false};
     return id;
 }
 
@@ -46,7 +45,7 @@ int32_t Close(int32_t id)
 
 void OpenAboutBox()
 {
-    g_about = AboutBoxState{true, false, false, false, false};
+    g_shell.about = AboutBoxState{true, false, false, false, false};
 }
 
 int32_t AboutHandleEvent(const WindowEvent& event)
@@ -63,20 +62,20 @@ int32_t AboutHandleEvent(const WindowEvent& event)
     case WindowEventKind::Quit:
         return Close(IdCancel);
     case WindowEventKind::ButtonDown:
-        g_about.okArmed = UiContains(OkRect(), event.x, event.y);
-        g_about.closeArmed = UiContains(CloseBoxRect(), event.x, event.y);
-        g_about.pointerOnOk = g_about.okArmed;
-        g_about.pointerOnClose = g_about.closeArmed;
+        g_shell.about.okArmed = UiContains(OkRect(), event.x, event.y);
+        g_shell.about.closeArmed = UiContains(CloseBoxRect(), event.x, event.y);
+        g_shell.about.pointerOnOk = g_shell.about.okArmed;
+        g_shell.about.pointerOnClose = g_shell.about.closeArmed;
         return 0;
     case WindowEventKind::PointerMove:
-        g_about.pointerOnOk = UiContains(OkRect(), event.x, event.y);
-        g_about.pointerOnClose = UiContains(CloseBoxRect(), event.x, event.y);
+        g_shell.about.pointerOnOk = UiContains(OkRect(), event.x, event.y);
+        g_shell.about.pointerOnClose = UiContains(CloseBoxRect(), event.x, event.y);
         return 0;
     case WindowEventKind::ButtonUp: {
-        const bool okHit = g_about.okArmed && UiContains(OkRect(), event.x, event.y);
-        const bool closeHit = g_about.closeArmed && UiContains(CloseBoxRect(), event.x, event.y);
-        g_about.okArmed = false;
-        g_about.closeArmed = false;
+        const bool okHit = g_shell.about.okArmed && UiContains(OkRect(), event.x, event.y);
+        const bool closeHit = g_shell.about.closeArmed && UiContains(CloseBoxRect(), event.x, event.y);
+        g_shell.about.okArmed = false;
+        g_shell.about.closeArmed = false;
         if (okHit) {
             return Close(IdOk);
         }
@@ -93,7 +92,7 @@ int32_t AboutHandleEvent(const WindowEvent& event)
 UiAboutView AboutView()
 {
     UiAboutView view{};
-    view.open = g_about.open;
+    view.open = g_shell.about.open;
     view.frame = AboutFrameRect();
     view.client = AboutClientRect();
     view.caption = CaptionRect();
@@ -108,7 +107,7 @@ UiAboutView AboutView()
     view.lines[0] = "희망의 세계 Tolvane (V " TOLVANE_VERSION_SHORT ")";
     view.lines[1] = "Swap tiles, link the pipes.";
     view.okLabel = "OK";
-    view.okPressed = g_about.okArmed && g_about.pointerOnOk;
-    view.closePressed = g_about.closeArmed && g_about.pointerOnClose;
+    view.okPressed = g_shell.about.okArmed && g_shell.about.pointerOnOk;
+    view.closePressed = g_shell.about.closeArmed && g_shell.about.pointerOnClose;
     return view;
 }

@@ -19,8 +19,6 @@ struct AboutBoxState {
     bool pointerOnClose;
 };
 
-extern AboutBoxState g_about;
-
 void OpenAboutBox();
 // Takes one event while the box is open: 0 while it stays open, IdOk or
 // IdCancel when the event closes it.

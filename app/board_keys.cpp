@@ -1,11 +1,10 @@
 // The keyboard highlight on the board and its picks.
 #include "app/board_keys.h"
 
+#include "app/shell_state.h"
 #include "board/board.h"
 #include "board/input.h"
 #include "platform/window.h"
-
-BoardKeysState g_boardKeys{NoCell, false, 0, 0};
 
 namespace {
 
@@ -13,11 +12,11 @@ namespace {
 // when the pointer is not over the board.
 int32_t CellUnderPointer(const Board& board, bool pointerInWindow)
 {
-    if (!pointerInWindow || !g_boardKeys.pointerSeen) {
+    if (!pointerInWindow || !g_shell.boardKeys.pointerSeen) {
         return NoCell;
     }
-    const int32_t x = g_boardKeys.pointerX - ClientLeft;
-    const int32_t y = g_boardKeys.pointerY - ClientTop;
+    const int32_t x = g_shell.boardKeys.pointerX - ClientLeft;
+    const int32_t y = g_shell.boardKeys.pointerY - ClientTop;
     if (x <= board.originX || x >= board.originX + BoardColumns * CellSize || y <= board.originY ||
         y >= board.originY + BoardRows * CellSize) {
         return NoCell;
@@ -28,7 +27,7 @@ int32_t CellUnderPointer(const Board& board, bool pointerInWindow)
 // Puts the board's cursor on the cell's centre, as a pointer move there.
 void Highlight(Board& board, int32_t cell)
 {
-    g_boardKeys.cell = cell;
+    g_shell.boardKeys.cell = cell;
     OnPointerMove(board, board.originX + (cell % BoardColumns) * CellSize + CellSize / 2,
                   board.originY + (cell / BoardColumns) * CellSize + CellSize / 2);
 }
@@ -52,21 +51,16 @@ int32_t Step(int32_t cell, int32_t key)
 
 }  // namespace
 
-void ResetBoardKeys()
-{
-    g_boardKeys = BoardKeysState{NoCell, false, 0, 0};
-}
-
 void NotePointer(int32_t x, int32_t y)
 {
-    g_boardKeys.pointerSeen = true;
-    g_boardKeys.pointerX = x;
-    g_boardKeys.pointerY = y;
+    g_shell.boardKeys.pointerSeen = true;
+    g_shell.boardKeys.pointerX = x;
+    g_shell.boardKeys.pointerY = y;
 }
 
 void HandHighlightToPointer()
 {
-    g_boardKeys.cell = NoCell;
+    g_shell.boardKeys.cell = NoCell;
 }
 
 bool BoardKeyDown(Board& board, const WindowEvent& event, bool pointerInWindow)
@@ -79,11 +73,11 @@ bool BoardKeyDown(Board& board, const WindowEvent& event, bool pointerInWindow)
         // The first press shows where the keys start: the cell under the
         // pointer, or else the top-left cell. Later presses, repeats
         // included, move from there.
-        if (g_boardKeys.cell == NoCell) {
+        if (g_shell.boardKeys.cell == NoCell) {
             const int32_t under = CellUnderPointer(board, pointerInWindow);
             Highlight(board, under != NoCell ? under : 0);
         } else {
-            Highlight(board, Step(g_boardKeys.cell, event.key));
+            Highlight(board, Step(g_shell.boardKeys.cell, event.key));
         }
         return true;
     case KeySpace:
@@ -94,8 +88,8 @@ bool BoardKeyDown(Board& board, const WindowEvent& event, bool pointerInWindow)
         }
         // Without a keyboard highlight the pick is the cell the pointer
         // highlights, if any.
-        const int32_t cell =
-            g_boardKeys.cell != NoCell ? g_boardKeys.cell : CellUnderPointer(board, pointerInWindow);
+        const int32_t keyCell = g_shell.boardKeys.cell;
+        const int32_t cell = keyCell != NoCell ? keyCell : CellUnderPointer(board, pointerInWindow);
         if (cell == NoCell) {
             return true;
         }

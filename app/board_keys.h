@@ -16,9 +16,6 @@ struct BoardKeysState {
     int32_t pointerY;
 };
 
-extern BoardKeysState g_boardKeys;
-
-void ResetBoardKeys();
 // Notes where the pointer is, whoever the move goes to.
 void NotePointer(int32_t x, int32_t y);
 // The pointer moved over the client area: the highlight is the pointer's

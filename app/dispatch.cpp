@@ -8,12 +8,10 @@
 #include "app/board_keys.h"
 #include "app/held_input.h"
 #include "app/menu.h"
+#include "app/shell_state.h"
 #include "board/board.h"
 #include "board/input.h"
 #include "platform/window.h"
-
-bool g_quitPosted = false;
-bool g_pointerOutside = false;
 
 namespace {
 
@@ -37,7 +35,7 @@ void Apply(const MenuOutcome& outcome, DispatchResult& result)
 
 void PostQuit()
 {
-    g_quitPosted = true;
+    g_shell.quitPosted = true;
 }
 
 DispatchResult DispatchWindowEvent(const WindowEvent& event)
@@ -63,7 +61,7 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         // whatever the menu bar is doing; the Alt of Alt+Enter is no lone Alt.
         if ((event.key == KeyF11 && (event.mods & ModAlt) == 0) ||
             (event.key == KeyReturn && event.mods == ModAlt)) {
-            g_menu.altAlone = false;
+            g_shell.menu.altAlone = false;
             if (!event.repeat) {
                 ToggleFullscreen();
             }
@@ -85,7 +83,7 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         if (event.key == KeyEscape) {
             PostQuit();
         } else {
-            BoardKeyDown(*g_board, event, !g_pointerOutside);
+            BoardKeyDown(*g_board, event, !g_shell.pointerOutside);
         }
         break;
     }
@@ -95,7 +93,7 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         }
         break;
     case WindowEventKind::PointerMove: {
-        g_pointerOutside = false;
+        g_shell.pointerOutside = false;
         NotePointer(event.x, event.y);
         const MenuOutcome outcome = MenuPointerMove(event.x, event.y);
         Apply(outcome, result);
@@ -108,7 +106,7 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         break;
     }
     case WindowEventKind::ButtonDown: {
-        g_pointerOutside = false;
+        g_shell.pointerOutside = false;
         TakeHeldOff(event);
         const MenuOutcome outcome = MenuPointerDown(event.x, event.y);
         Apply(outcome, result);
@@ -124,21 +122,21 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         // the bar's nor the board's.
         const bool heldOff = TakeHeldOff(event);
         const MenuOutcome outcome =
-            g_pointerOutside ? MenuPointerUp(-1, -1) : MenuPointerUp(event.x, event.y);
+            g_shell.pointerOutside ? MenuPointerUp(-1, -1) : MenuPointerUp(event.x, event.y);
         Apply(outcome, result);
-        if (!outcome.consumed && !heldOff && !g_pointerOutside && OverClient(event)) {
+        if (!outcome.consumed && !heldOff && !g_shell.pointerOutside && OverClient(event)) {
             OnButtonRelease(*g_board);
         }
         break;
     }
     case WindowEventKind::PointerLeft:
-        g_pointerOutside = true;
+        g_shell.pointerOutside = true;
         if (MenuActive()) {
             Apply(MenuPointerMove(-1, -1), result);
         }
         break;
     case WindowEventKind::PointerEntered:
-        g_pointerOutside = false;
+        g_shell.pointerOutside = false;
         break;
     case WindowEventKind::None:
         break;

@@ -6,12 +6,6 @@
 
 struct WindowEvent;
 
-// Set once a quit request has been made; the main loop ends on it.
-extern bool g_quitPosted;
-
-// Set from the pointer leaving the window until it comes back.
-extern bool g_pointerOutside;
-
 void PostQuit();
 
 struct DispatchResult {

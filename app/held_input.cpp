@@ -1,20 +1,15 @@
 // Held-off input: a few keys and the left button.
 #include "app/held_input.h"
 
+#include "app/shell_state.h"
 #include "platform/window.h"
 
 namespace {
 
-constexpr int32_t MaxHeldKeys = 8;
-
-int32_t g_heldKeys[MaxHeldKeys];
-int32_t g_heldKeyCount = 0;
-bool g_pointerReleaseHeld = false;
-
 int32_t FindHeld(int32_t key)
 {
-    for (int32_t i = 0; i < g_heldKeyCount; ++i) {
-        if (g_heldKeys[i] == key) {
+    for (int32_t i = 0; i < g_shell.held.keyCount; ++i) {
+        if (g_shell.held.keys[i] == key) {
             return i;
         }
     }
@@ -23,8 +18,8 @@ int32_t FindHeld(int32_t key)
 
 void Forget(int32_t index)
 {
-    g_heldKeys[index] = g_heldKeys[g_heldKeyCount - 1];
-    --g_heldKeyCount;
+    g_shell.held.keys[index] = g_shell.held.keys[g_shell.held.keyCount - 1];
+    --g_shell.held.keyCount;
 }
 
 }  // namespace
@@ -34,15 +29,15 @@ void HoldOffKey(int32_t key)
     if (FindHeld(key) >= 0) {
         return;
     }
-    if (g_heldKeyCount == MaxHeldKeys) {
+    if (g_shell.held.keyCount == MaxHeldKeys) {
         Forget(0);
     }
-    g_heldKeys[g_heldKeyCount++] = key;
+    g_shell.held.keys[g_shell.held.keyCount++] = key;
 }
 
 void HoldOffPointerRelease()
 {
-    g_pointerReleaseHeld = true;
+    g_shell.held.pointerReleaseHeld = true;
 }
 
 bool TakeHeldOff(const WindowEvent& event)
@@ -69,21 +64,15 @@ bool TakeHeldOff(const WindowEvent& event)
         return true;
     }
     case WindowEventKind::ButtonDown:
-        g_pointerReleaseHeld = false;
+        g_shell.held.pointerReleaseHeld = false;
         return false;
     case WindowEventKind::ButtonUp:
-        if (g_pointerReleaseHeld) {
-            g_pointerReleaseHeld = false;
+        if (g_shell.held.pointerReleaseHeld) {
+            g_shell.held.pointerReleaseHeld = false;
             return true;
         }
         return false;
     default:
         return false;
     }
-}
-
-void ClearHeldInput()
-{
-    g_heldKeyCount = 0;
-    g_pointerReleaseHeld = false;
 }

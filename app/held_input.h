@@ -7,9 +7,16 @@
 
 struct WindowEvent;
 
+constexpr int32_t MaxHeldKeys = 8;
+
+struct HeldInput {
+    int32_t keys[MaxHeldKeys];  // held-off keys, the first keyCount of them
+    int32_t keyCount;
+    bool pointerReleaseHeld;    // the left button's next release is dropped
+};
+
 void HoldOffKey(int32_t key);
 void HoldOffPointerRelease();
 // True when the event is a repeat or the release of held-off input; the
 // caller drops it. A key's release ends its holding off.
 bool TakeHeldOff(const WindowEvent& event);
-void ClearHeldInput();

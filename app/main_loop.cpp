@@ -19,6 +19,7 @@
 #include "app/dispatch.h"
 #include "app/loop.h"
 #include "app/menu.h"
+#include "app/shell_state.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 
@@ -27,29 +28,27 @@ namespace {
 // A debugging aid: with TOLVANE_TICK_LOG set to a path, every tick writes
 // a line there: the clock reading in milliseconds, the same clock in
 // microseconds, and how many frames have been presented so far.
-std::FILE* g_tickLog = nullptr;
-
 void OpenTickLog()
 {
     const char* path = std::getenv("TOLVANE_TICK_LOG");
     if (path != nullptr && path[0] != '\0') {
-        g_tickLog = std::fopen(path, "w");
+        g_shell.tickLog = std::fopen(path, "w");
     }
 }
 
 void LogTick(uint32_t nowMs)
 {
-    if (g_tickLog != nullptr) {
-        std::fprintf(g_tickLog, "%u %llu %lld\n", nowMs, static_cast<unsigned long long>(ClockMicros()),
+    if (g_shell.tickLog != nullptr) {
+        std::fprintf(g_shell.tickLog, "%u %llu %lld\n", nowMs, static_cast<unsigned long long>(ClockMicros()),
                      static_cast<long long>(UiPresentedFrames()));
     }
 }
 
 void CloseTickLog()
 {
-    if (g_tickLog != nullptr) {
-        std::fclose(g_tickLog);
-        g_tickLog = nullptr;
+    if (g_shell.tickLog != nullptr) {
+        std::fclose(g_shell.tickLog);
+        g_shell.tickLog = nullptr;
     }
 }
 
@@ -86,7 +85,7 @@ int RunMainLoop()
     // Set from the event that ended a sleep until the tick that shows it.
     bool waking = false;
     uint32_t wokeMs = 0;
-    while (!g_quitPosted) {
+    while (!g_shell.quitPosted) {
         WindowEvent event;
         if (MenuActive()) {
             if (NextWindowEvent(event, -1)) {

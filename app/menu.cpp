@@ -4,9 +4,8 @@
 // press on a title opens its menu and a release on an item chooses it.
 #include "app/menu.h"
 
+#include "app/shell_state.h"
 #include "platform/window.h"
-
-MenuBarState g_menu{MenuClosed, 0, -1, false, false};
 
 namespace {
 
@@ -105,29 +104,29 @@ bool SameState(const MenuBarState& a, const MenuBarState& b)
 
 MenuOutcome Finish(const MenuBarState& before, bool consumed, int32_t command)
 {
-    return MenuOutcome{consumed, !SameState(before, g_menu), command};
+    return MenuOutcome{consumed, !SameState(before, g_shell.menu), command};
 }
 
 void Close()
 {
-    g_menu.mode = MenuClosed;
-    g_menu.menu = 0;
-    g_menu.item = -1;
-    g_menu.mouseDrag = false;
+    g_shell.menu.mode = MenuClosed;
+    g_shell.menu.menu = 0;
+    g_shell.menu.item = -1;
+    g_shell.menu.mouseDrag = false;
 }
 
 void Select(int32_t menu)
 {
-    g_menu.mode = MenuSelected;
-    g_menu.menu = menu;
-    g_menu.item = -1;
+    g_shell.menu.mode = MenuSelected;
+    g_shell.menu.menu = menu;
+    g_shell.menu.item = -1;
 }
 
 void Drop(int32_t menu, int32_t item)
 {
-    g_menu.mode = MenuDropped;
-    g_menu.menu = menu;
-    g_menu.item = item;
+    g_shell.menu.mode = MenuDropped;
+    g_shell.menu.menu = menu;
+    g_shell.menu.item = item;
 }
 
 // Closes the bar and hands back the command of the item.
@@ -143,12 +142,12 @@ int32_t Choose(int32_t menu, int32_t item)
 void ResetMenu()
 {
     Close();
-    g_menu.altAlone = false;
+    g_shell.menu.altAlone = false;
 }
 
 bool MenuActive()
 {
-    return g_menu.mode != MenuClosed;
+    return g_shell.menu.mode != MenuClosed;
 }
 
 int32_t MnemonicOf(const char* label)
@@ -169,15 +168,15 @@ int32_t MnemonicOf(const char* label)
 
 MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
 {
-    const MenuBarState before = g_menu;
+    const MenuBarState before = g_shell.menu;
     if (key == KeyAlt) {
-        g_menu.altAlone = !g_menu.mouseDrag;
+        g_shell.menu.altAlone = !g_shell.menu.mouseDrag;
         return Finish(before, true, 0);
     }
-    g_menu.altAlone = false;
+    g_shell.menu.altAlone = false;
     const bool alt = (mods & ModAlt) != 0;
     const bool ctrl = (mods & ModCtrl) != 0;
-    if (g_menu.mode == MenuClosed) {
+    if (g_shell.menu.mode == MenuClosed) {
         if (key == KeyF10 && mods == 0) {
             Select(0);
             return Finish(before, true, 0);
@@ -196,18 +195,18 @@ MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
         Close();
         return Finish(before, true, 0);
     }
-    if (g_menu.mode == MenuSelected) {
+    if (g_shell.menu.mode == MenuSelected) {
         switch (key) {
         case KeyLeft:
-            Select(Wrap(g_menu.menu - 1, MenuCount));
+            Select(Wrap(g_shell.menu.menu - 1, MenuCount));
             break;
         case KeyRight:
-            Select(Wrap(g_menu.menu + 1, MenuCount));
+            Select(Wrap(g_shell.menu.menu + 1, MenuCount));
             break;
         case KeyUp:
         case KeyDown:
         case KeyReturn:
-            Drop(g_menu.menu, 0);
+            Drop(g_shell.menu.menu, 0);
             break;
         case KeyEscape:
             Close();
@@ -221,29 +220,29 @@ MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
         return Finish(before, true, 0);
     }
     // A menu is open.
-    const int32_t itemCount = g_menus[g_menu.menu].itemCount;
+    const int32_t itemCount = g_menus[g_shell.menu.menu].itemCount;
     switch (key) {
     case KeyUp:
-        g_menu.item = g_menu.item < 0 ? itemCount - 1 : Wrap(g_menu.item - 1, itemCount);
+        g_shell.menu.item = g_shell.menu.item < 0 ? itemCount - 1 : Wrap(g_shell.menu.item - 1, itemCount);
         break;
     case KeyDown:
-        g_menu.item = g_menu.item < 0 ? 0 : Wrap(g_menu.item + 1, itemCount);
+        g_shell.menu.item = g_shell.menu.item < 0 ? 0 : Wrap(g_shell.menu.item + 1, itemCount);
         break;
     case KeyLeft:
-        Drop(Wrap(g_menu.menu - 1, MenuCount), 0);
+        Drop(Wrap(g_shell.menu.menu - 1, MenuCount), 0);
         break;
     case KeyRight:
-        Drop(Wrap(g_menu.menu + 1, MenuCount), 0);
+        Drop(Wrap(g_shell.menu.menu + 1, MenuCount), 0);
         break;
     case KeyReturn:
-        if (g_menu.item >= 0) {
-            const int32_t command = Choose(g_menu.menu, g_menu.item);
+        if (g_shell.menu.item >= 0) {
+            const int32_t command = Choose(g_shell.menu.menu, g_shell.menu.item);
             return Finish(before, true, command);
         }
         Close();
         break;
     case KeyEscape:
-        Select(g_menu.menu);
+        Select(g_shell.menu.menu);
         break;
     default:
         if (IsLetter(key)) {
@@ -252,9 +251,9 @@ MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
                     Drop(TitleWithMnemonic(key), 0);
                 }
             } else {
-                const int32_t item = ItemWithMnemonic(g_menu.menu, key);
+                const int32_t item = ItemWithMnemonic(g_shell.menu.menu, key);
                 if (item >= 0) {
-                    const int32_t command = Choose(g_menu.menu, item);
+                    const int32_t command = Choose(g_shell.menu.menu, item);
                     return Finish(before, true, command);
                 }
             }
@@ -266,14 +265,14 @@ MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
 
 MenuOutcome MenuKeyUp(int32_t key)
 {
-    const MenuBarState before = g_menu;
+    const MenuBarState before = g_shell.menu;
     if (key != KeyAlt) {
         return Finish(before, MenuActive(), 0);
     }
     // A lone Alt, pressed and released with nothing between, toggles the bar.
-    if (g_menu.altAlone) {
-        g_menu.altAlone = false;
-        if (g_menu.mode == MenuClosed) {
+    if (g_shell.menu.altAlone) {
+        g_shell.menu.altAlone = false;
+        if (g_shell.menu.mode == MenuClosed) {
             Select(0);
         } else {
             Close();
@@ -284,48 +283,48 @@ MenuOutcome MenuKeyUp(int32_t key)
 
 MenuOutcome MenuPointerDown(int32_t x, int32_t y)
 {
-    const MenuBarState before = g_menu;
-    g_menu.altAlone = false;
+    const MenuBarState before = g_shell.menu;
+    g_shell.menu.altAlone = false;
     const int32_t title = TitleAt(x, y);
     if (title >= 0) {
-        if (g_menu.mode == MenuDropped && g_menu.menu == title) {
+        if (g_shell.menu.mode == MenuDropped && g_shell.menu.menu == title) {
             Close();
-            g_menu.mouseDrag = true;  // its release is the bar's too
+            g_shell.menu.mouseDrag = true;  // its release is the bar's too
         } else {
             Drop(title, -1);
-            g_menu.mouseDrag = true;
+            g_shell.menu.mouseDrag = true;
         }
         return Finish(before, true, 0);
     }
-    if (g_menu.mode == MenuDropped && UiContains(DropRect(g_menu.menu), x, y)) {
-        g_menu.item = ItemAt(g_menu.menu, x, y);
-        g_menu.mouseDrag = true;
+    if (g_shell.menu.mode == MenuDropped && UiContains(DropRect(g_shell.menu.menu), x, y)) {
+        g_shell.menu.item = ItemAt(g_shell.menu.menu, x, y);
+        g_shell.menu.mouseDrag = true;
         return Finish(before, true, 0);
     }
     // A press anywhere else closes the bar and is used up by it. The empty
     // part of the bar is not the game's either.
     const bool consumed = MenuActive() || UiContains(MenuBarRect, x, y);
     Close();
-    g_menu.mouseDrag = consumed;
+    g_shell.menu.mouseDrag = consumed;
     return Finish(before, consumed, 0);
 }
 
 MenuOutcome MenuPointerUp(int32_t x, int32_t y)
 {
-    const MenuBarState before = g_menu;
-    const bool dragged = g_menu.mouseDrag;
-    g_menu.mouseDrag = false;
-    if (g_menu.mode != MenuDropped) {
+    const MenuBarState before = g_shell.menu;
+    const bool dragged = g_shell.menu.mouseDrag;
+    g_shell.menu.mouseDrag = false;
+    if (g_shell.menu.mode != MenuDropped) {
         return Finish(before, dragged || MenuActive(), 0);
     }
-    const int32_t item = ItemAt(g_menu.menu, x, y);
+    const int32_t item = ItemAt(g_shell.menu.menu, x, y);
     if (item >= 0) {
-        const int32_t command = Choose(g_menu.menu, item);
+        const int32_t command = Choose(g_shell.menu.menu, item);
         return Finish(before, true, command);
     }
     // A press on a title released elsewhere than on its menu or the bar
     // gives up; a plain click on a title leaves the menu open.
-    if (dragged && TitleAt(x, y) < 0 && !UiContains(DropRect(g_menu.menu), x, y)) {
+    if (dragged && TitleAt(x, y) < 0 && !UiContains(DropRect(g_shell.menu.menu), x, y)) {
         Close();
     }
     return Finish(before, true, 0);
@@ -333,32 +332,32 @@ MenuOutcome MenuPointerUp(int32_t x, int32_t y)
 
 MenuOutcome MenuPointerMove(int32_t x, int32_t y)
 {
-    const MenuBarState before = g_menu;
-    if (g_menu.mode == MenuClosed) {
+    const MenuBarState before = g_shell.menu;
+    if (g_shell.menu.mode == MenuClosed) {
         return Finish(before, false, 0);
     }
     const int32_t title = TitleAt(x, y);
-    if (g_menu.mode == MenuSelected) {
+    if (g_shell.menu.mode == MenuSelected) {
         if (title >= 0) {
             Select(title);
         }
         return Finish(before, true, 0);
     }
     if (title >= 0) {
-        if (title != g_menu.menu) {
+        if (title != g_shell.menu.menu) {
             Drop(title, -1);
         }
-    } else if (UiContains(DropRect(g_menu.menu), x, y)) {
-        g_menu.item = ItemAt(g_menu.menu, x, y);
+    } else if (UiContains(DropRect(g_shell.menu.menu), x, y)) {
+        g_shell.menu.item = ItemAt(g_shell.menu.menu, x, y);
     } else {
-        g_menu.item = -1;
+        g_shell.menu.item = -1;
     }
     return Finish(before, true, 0);
 }
 
 MenuOutcome MenuFocusLost()
 {
-    const MenuBarState before = g_menu;
+    const MenuBarState before = g_shell.menu;
     ResetMenu();
     return Finish(before, false, 0);
 }
@@ -370,18 +369,18 @@ UiMenuView MenuView()
     for (int32_t menu = 0; menu < MenuCount; ++menu) {
         view.titles[menu] = UiEntry{g_menus[menu].label, TitleRect(menu)};
     }
-    view.hotTitle = g_menu.mode == MenuClosed ? -1 : g_menu.menu;
-    view.hotLook = g_menu.mode == MenuDropped ? UiTitleSunken : UiTitleRaised;
-    view.dropped = g_menu.mode == MenuDropped;
+    view.hotTitle = g_shell.menu.mode == MenuClosed ? -1 : g_shell.menu.menu;
+    view.hotLook = g_shell.menu.mode == MenuDropped ? UiTitleSunken : UiTitleRaised;
+    view.dropped = g_shell.menu.mode == MenuDropped;
     view.hotItem = -1;
     if (view.dropped) {
-        view.dropRect = DropRect(g_menu.menu);
-        view.itemCount = g_menus[g_menu.menu].itemCount;
+        view.dropRect = DropRect(g_shell.menu.menu);
+        view.itemCount = g_menus[g_shell.menu.menu].itemCount;
         for (int32_t item = 0; item < view.itemCount; ++item) {
-            view.items[item] = UiEntry{g_menus[g_menu.menu].items[item].label,
-                                       ItemRect(g_menu.menu, item)};
+            view.items[item] = UiEntry{g_menus[g_shell.menu.menu].items[item].label,
+                                       ItemRect(g_shell.menu.menu, item)};
         }
-        view.hotItem = g_menu.item;
+        view.hotItem = g_shell.menu.item;
     }
     return view;
 }

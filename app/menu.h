@@ -22,8 +22,6 @@ struct MenuBarState {
     bool mouseDrag;   // the left button went down on the bar or a menu and is still down
 };
 
-extern MenuBarState g_menu;
-
 // What one event did: whether the bar took it (the game must not see it),
 // whether what the bar shows changed, and the command chosen (0 for none).
 struct MenuOutcome {

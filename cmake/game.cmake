@@ -14,6 +14,7 @@ add_library(tolvane-shell STATIC
   app/main_loop.cpp
   app/menu.cpp
   app/settings.cpp
+  app/shell_state.cpp
 )
 target_link_libraries(tolvane-shell PUBLIC tolvane-core tolvane-layout)
 

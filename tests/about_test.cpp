@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/about.h"
+#include "app/shell_state.h"
 #include "platform/window.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST(AboutBox, WhatClosesItAndHow)
             result = AboutHandleEvent(event);
         }
         EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(g_about.open, c.result == 0) << c.name;
+        EXPECT_EQ(g_shell.about.open, c.result == 0) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/board_keys.h"
 #include "app/dispatch.h"
+#include "app/shell_state.h"
 #include "board/board.h"
 #include "render/draw_cell.h"
 #include "tests/fake_shell.h"
@@ -171,7 +172,7 @@ TEST(BoardKeys, HighlightPicksAndWhoHasTheKeys)
     for (const Case& c : cases) {
         FreshBoard fresh;
         EXPECT_EQ(RunSteps(c.steps), c.quit) << c.name;
-        EXPECT_EQ(g_boardKeys.cell, c.keyCell) << c.name;
+        EXPECT_EQ(g_shell.boardKeys.cell, c.keyCell) << c.name;
         EXPECT_EQ(CursorCell(fresh.board), c.cursorOn) << c.name;
         EXPECT_EQ(fresh.board.selectedCell, c.selected) << c.name;
         EXPECT_EQ(fresh.board.score, c.score) << c.name;

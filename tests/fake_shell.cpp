@@ -12,12 +12,11 @@
 
 #include <unistd.h>
 
-#include "app/board_keys.h"
 #include "app/dispatch.h"
-#include "app/held_input.h"
 #include "app/loop.h"
 #include "app/main_loop.h"
 #include "app/menu.h"
+#include "app/shell_state.h"
 #include "platform/graphics_record.h"
 #include "platform/ui.h"
 
@@ -109,23 +108,18 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeFullscreenToggles = 0;
     g_fakeFloodTaken = 0;
     g_flood = FloodScript{0, 0, 1, 0};
-    g_quitPosted = false;
-    g_pointerOutside = false;
+    ResetShell();
     g_lastTime = 0.0;
     g_now = 0.0;
     g_frameDelta = 0.0f;
     g_tickAccumulator = 0.0f;
-    ResetMenu();
-    ClearHeldInput();
-    ResetBoardKeys();
 }
 
 FakeShell::~FakeShell()
 {
+    // The shell's state stays for the test to look at; the next shell
+    // starts from a reset one.
     g_queue.clear();
-    g_quitPosted = false;
-    ResetMenu();
-    ClearHeldInput();
 }
 
 void FakeShell::Push(uint32_t atMs, const WindowEvent& event)

@@ -10,6 +10,7 @@
 #include "app/dispatch.h"
 #include "app/loop.h"
 #include "app/menu.h"
+#include "app/shell_state.h"
 #include "board/board.h"
 #include "board/update.h"
 #include "platform/graphics_record.h"
@@ -85,7 +86,7 @@ TEST(MainLoop, QuitPassDoesNotTickEvenWhenTheTickIsDue)
     shell.Quit(1017);
     const std::vector<uint32_t> ticks = RunLoggedMainLoop();
     EXPECT_EQ(ticks, (std::vector<uint32_t>{1000}));
-    EXPECT_TRUE(g_quitPosted);
+    EXPECT_TRUE(g_shell.quitPosted);
 }
 
 TEST(MainLoop, QuitRequests)
@@ -210,7 +211,7 @@ TEST(MainLoop, AboutBoxStandsTheGameStillAndHoldsItsInputOff)
     shell.Quit(1400);
     const std::vector<uint32_t> ticks = RunLoggedMainLoop();
     EXPECT_TRUE(g_fakeAboutShown);
-    EXPECT_FALSE(g_about.open);
+    EXPECT_FALSE(g_shell.about.open);
     // Ticks stop from the menu at 1010 until the box has closed at 1300.
     ASSERT_GE(ticks.size(), 2u);
     for (uint32_t at : ticks) EXPECT_TRUE(at <= 1010 || at >= 1300) << at;
@@ -366,8 +367,8 @@ TEST(MainLoop, EveryReleaseEndsTheMenuBarsDrag)
         shell.KeyDown(1400, KeyAlt);
         shell.KeyUp(1410, KeyAlt);
         RunLoggedMainLoop();
-        EXPECT_EQ(g_menu.mode, c.mode) << c.name;
-        EXPECT_FALSE(g_menu.mouseDrag) << c.name;
+        EXPECT_EQ(g_shell.menu.mode, c.mode) << c.name;
+        EXPECT_FALSE(g_shell.menu.mouseDrag) << c.name;
     }
 }
 
@@ -383,7 +384,7 @@ TEST(MainLoop, ReleaseOutsideTheWindowIsNotTheMenuBars)
     shell.Release(1130, 15, 0);
     shell.Quit(1500);
     RunLoggedMainLoop();
-    EXPECT_EQ(g_menu.mode, MenuClosed);
+    EXPECT_EQ(g_shell.menu.mode, MenuClosed);
     EXPECT_EQ(fresh.board.score, 10);
 }
 

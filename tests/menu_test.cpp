@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "app/shell_state.h"
 #include "platform/window.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct Result {
 
 Result RunSession(const std::vector<Step>& steps)
 {
-    ResetMenu();
+    ResetShell();
     Result result{0, 0, 0, 0, true};
     auto note = [&result](const MenuOutcome& outcome) {
         if (outcome.command != 0) result.command = outcome.command;
@@ -58,9 +59,9 @@ Result RunSession(const std::vector<Step>& steps)
         case 'M': note(MenuPointerMove(step.x, step.y)); break;
         }
     }
-    result.mode = g_menu.mode;
-    result.menu = g_menu.menu;
-    result.item = g_menu.item;
+    result.mode = g_shell.menu.mode;
+    result.menu = g_shell.menu.menu;
+    result.item = g_shell.menu.item;
     return result;
 }
 
@@ -125,7 +126,7 @@ TEST(MenuBar, KeyboardSessions)
         {"Ctrl+Alt+F opens nothing", {Tap('f', ModAlt | ModCtrl)}, {MenuClosed, 0, -1, 0, true}},
     };
     for (const Case& c : cases) ExpectSession(c.name, c.steps, c.expected);
-    ResetMenu();
+    ResetShell();
 }
 
 TEST(MenuBar, PointerSessions)
@@ -168,7 +169,7 @@ TEST(MenuBar, PointerSessions)
          {Press(HelpX, TitleY), Release(HelpX, TitleY), Tap('a')}, {MenuClosed, 0, -1, CommandAbout, true}},
     };
     for (const Case& c : cases) ExpectSession(c.name, c.steps, c.expected);
-    ResetMenu();
+    ResetShell();
 }
 
 TEST(MenuBar, LabelsAndTheirMnemonics)
@@ -179,7 +180,7 @@ TEST(MenuBar, LabelsAndTheirMnemonics)
     EXPECT_EQ(MnemonicOf("&About ..."), 'a');
     EXPECT_EQ(MnemonicOf("Fish && chips"), 0);
     EXPECT_EQ(MnemonicOf("plain"), 0);
-    ResetMenu();
+    ResetShell();
     MenuKeyDown('h', ModAlt);
     const UiMenuView view = MenuView();
     ASSERT_EQ(view.titleCount, 2);
@@ -195,5 +196,5 @@ TEST(MenuBar, LabelsAndTheirMnemonics)
     EXPECT_EQ(view.dropRect.left, view.titles[1].rect.left);
     EXPECT_EQ(view.dropRect.top, MenuBarHeight);
     EXPECT_LE(view.dropRect.right, WindowWidth);
-    ResetMenu();
+    ResetShell();
 }

@@ -1,0 +1,12 @@
+// The shell's state and its reset.
+#include "app/shell_state.h"
+
+ShellState g_shell;
+
+void ResetShell()
+{
+    if (g_shell.tickLog != nullptr) {
+        std::fclose(g_shell.tickLog);
+    }
+    g_shell = ShellState{};
+}
