@@ -32,6 +32,7 @@ const char* const HelpText =
     "\n"
     "Environment:\n"
     "  XDG_DATA_HOME, XDG_DATA_DIRS   where installed data is looked for\n"
+    "  XDG_CONFIG_HOME                where the window's size is kept (tolvane/settings)\n"
     "  DISPLAY, WAYLAND_DISPLAY       the display to open the window on\n"
     "  SDL_VIDEODRIVER                the window system driver (x11, wayland)\n"
     "  TOLVANE_TICK_LOG=FILE          write a line per tick, for measurements\n";
