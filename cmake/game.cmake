@@ -66,7 +66,8 @@ add_test(NAME window-keys-e2e
     --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
     --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-keys)
-set_tests_properties(window-keys-e2e PROPERTIES LABELS e2e TIMEOUT 240)
+set_tests_properties(window-keys-e2e PROPERTIES LABELS e2e TIMEOUT 240
+  PASS_REGULAR_EXPRESSION "keyboard end-to-end: passed")
 
 # The real game resized, at 2x, fullscreen and started again, under openbox,
 # against tolvane-sim at --scale 2.
@@ -75,7 +76,9 @@ add_test(NAME window-size-e2e
     --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
     --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-size)
-set_tests_properties(window-size-e2e PROPERTIES LABELS e2e TIMEOUT 420 RUN_SERIAL TRUE)
+set_tests_properties(window-size-e2e PROPERTIES LABELS e2e TIMEOUT 420 RUN_SERIAL TRUE
+  # A script that returns before playing (no main call) must not pass.
+  PASS_REGULAR_EXPRESSION "window size end-to-end: passed")
 
 # Start-up failures of the real game: one line, status 1, no window left.
 add_test(NAME window-startup

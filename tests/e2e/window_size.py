@@ -230,3 +230,7 @@ class SizeSession(Session):
 
         self.shot_until("fullscreen", looks_right,
                         "fullscreen: no picture centred at 2.25x between black margins")
+
+
+if __name__ == "__main__":
+    sys.exit(main(SizeSession, "window size end-to-end: passed"))
