@@ -8,7 +8,7 @@
 #include "app/about.h"
 
 #include "app/shell_state.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "tolvane_version.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/ui.h"
+#include "platform/shell_view/shell_view.h"
 
 struct WindowEvent;
 

@@ -6,8 +6,8 @@
 #include "app/about.h"
 #include "app/dispatch.h"
 #include "app/held_input.h"
-#include "platform/ui.h"
-#include "platform/window.h"
+#include "platform/shell_view/shell_view.h"
+#include "platform/window/window.h"
 
 int32_t RunAboutBox()
 {

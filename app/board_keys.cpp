@@ -4,7 +4,7 @@
 #include "app/shell_state.h"
 #include "board/board.h"
 #include "board/input.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

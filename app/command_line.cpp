@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/data_folder.h"
+#include "platform/files/files.h"
 #include "tolvane_version.h"
 
 // One block, section by section; a new key or option is a new line here.

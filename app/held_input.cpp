@@ -2,7 +2,7 @@
 #include "app/held_input.h"
 
 #include "app/shell_state.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "board/update.h"
+#include "app/tick.h"
 #include "render/frame.h"
 
 double g_now = 0.0;

@@ -9,9 +9,9 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/settings.h"
-#include "platform/data_folder.h"
-#include "platform/ui.h"
-#include "platform/window.h"
+#include "platform/files/files.h"
+#include "platform/shell_view/shell_view.h"
+#include "platform/window/window.h"
 #include "render/graphics_objects.h"
 
 int main(int argc, char** argv)

@@ -20,8 +20,8 @@
 #include "app/loop.h"
 #include "app/menu.h"
 #include "app/shell_state.h"
-#include "platform/ui.h"
-#include "platform/window.h"
+#include "platform/shell_view/shell_view.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/ui.h"
+#include "platform/shell_view/shell_view.h"
 
 constexpr int32_t CommandAbout = 104;
 constexpr int32_t CommandExit = 105;

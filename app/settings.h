@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 // The settings file's path from the environment's values: XDG_CONFIG_HOME
 // when it is an absolute path, else HOME/.config. Empty when neither gives

@@ -21,9 +21,9 @@ target_link_libraries(tolvane-shell PUBLIC tolvane-core tolvane-layout)
 add_executable(tolvane
   app/command_line.cpp
   app/main.cpp
-  platform/ui_sdl.cpp
-  platform/window_sdl.cpp
-  platform/window_x11.cpp
+  platform/shell_view/shell_view_sdl.cpp
+  platform/window/window_sdl.cpp
+  platform/window/aspect_x11.cpp
 )
 target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-gfx-sdl
   PkgConfig::TOLVANE_SDL)

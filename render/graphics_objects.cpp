@@ -2,7 +2,7 @@
 #include "render/graphics_objects.h"
 
 #include "board/board.h"
-#include "platform/data_folder.h"
+#include "platform/files/files.h"
 
 GfxSystem* g_d3d = nullptr;
 GfxDevice* g_device = nullptr;

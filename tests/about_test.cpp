@@ -5,7 +5,7 @@
 
 #include "app/about.h"
 #include "app/shell_state.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "platform/gfx_shell.h"
+#include "platform/gfx/gfx.h"
 #include "render/graphics_objects.h"
 #include "tools/sim/script.h"
 

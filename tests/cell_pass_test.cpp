@@ -4,7 +4,7 @@
 
 #include "app/loop.h"
 #include "board/random.h"
-#include "board/update.h"
+#include "app/tick.h"
 #include "render/frame.h"
 #include "tests/test_support.h"
 

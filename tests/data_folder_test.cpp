@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folder.h"
+#include "platform/files/files.h"
 
 namespace {
 

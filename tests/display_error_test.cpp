@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_error.h"
+#include "platform/window/display_error.h"
 
 namespace {
 

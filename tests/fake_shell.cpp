@@ -17,8 +17,8 @@
 #include "app/main_loop.h"
 #include "app/menu.h"
 #include "app/shell_state.h"
-#include "platform/graphics_record.h"
-#include "platform/ui.h"
+#include "tests/doubles/graphics_record.h"
+#include "platform/shell_view/shell_view.h"
 
 int32_t g_fakePolls = 0;
 int32_t g_fakeTimedWaits = 0;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 struct FakeShell {
     FakeShell(uint32_t startMs);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/loop.h"
-#include "platform/graphics_record.h"
+#include "tests/doubles/graphics_record.h"
 #include "render/draw_cell.h"
 #include "render/frame.h"
 #include "tests/test_support.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx_shell.h"
+#include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
 #include "render/frame.h"
 #include "render/graphics_objects.h"

@@ -3,7 +3,7 @@
 
 #include "app/loop.h"
 #include "board/input.h"
-#include "board/update.h"
+#include "app/tick.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // scale on which pixels show which picture pixel.
 #include <gtest/gtest.h>
 
-#include "platform/ui.h"
-#include "platform/window.h"
+#include "platform/shell_view/shell_view.h"
+#include "platform/window/window.h"
 
 namespace {
 

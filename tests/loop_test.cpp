@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/loop.h"
-#include "board/update.h"
-#include "platform/graphics_record.h"
+#include "app/tick.h"
+#include "tests/doubles/graphics_record.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/loop.h"
-#include "board/update.h"
+#include "app/tick.h"
 #include "tests/test_support.h"
 
 namespace {

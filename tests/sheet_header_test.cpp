@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/image_size.h"
+#include "platform/image/image.h"
 #include "tests/child_process.h"
 
 namespace {

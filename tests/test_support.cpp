@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "board/random.h"
-#include "platform/graphics_record.h"
+#include "tests/doubles/graphics_record.h"
 
 const int32_t StartBoard[BoardRows][BoardColumns] = {
     {8, 0, 9, 12, 12, 14, 4, 0, 2},  {13, 9, 0, 6, 9, 5, 13, 3, 9}, {3, 12, 5, 11, 6, 14, 6, 7, 3},

@@ -15,7 +15,7 @@
 #include "app/loop.h"
 #include "board/board.h"
 #include "board/input.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "render/graphics_objects.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/gfx_shell.h"
+#include "platform/gfx/gfx.h"
 #include "render/graphics_objects.h"
 #include "tools/bench/sessions.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "platform/gfx_shell.h"
+#include "platform/gfx/gfx.h"
 #include "render/graphics_objects.h"
 #include "tools/sim/script.h"
 

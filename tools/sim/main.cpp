@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folder.h"
-#include "platform/gfx_shell.h"
+#include "platform/files/files.h"
+#include "platform/gfx/gfx.h"
 #include "render/graphics_objects.h"
 #include "tools/sim/script.h"
 

@@ -9,7 +9,7 @@
 #include "board/board.h"
 #include "board/input.h"
 #include "board/random.h"
-#include "board/update.h"
+#include "app/tick.h"
 #include "render/frame.h"
 #include "render/graphics_objects.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/gfx_sdl_internal.h"
+#include "platform/gfx/gfx_internal.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/font_match.h"
-#include "platform/gfx_shell.h"
-#include "platform/gfx_sdl_internal.h"
+#include "platform/fonts/fonts.h"
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_internal.h"
 #include "platform/graphics.h"
 
 namespace {

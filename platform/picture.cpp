@@ -1,7 +1,7 @@
 // The shell's geometry from platform/window.h: where the menu bar's titles
 // and menus lie, and how the picture sits in a window of any size. No SDL
 // here; the window layer, the graphics back end and the shell share it.
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

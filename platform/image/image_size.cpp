@@ -1,7 +1,7 @@
 // Image headers read for the size they state, each the way its decoder
 // reads it (libpng, libjpeg, SDL's BMP reader, SDL_image's GIF reader), so
 // that what is checked here is what the decoder would allocate for.
-#include "platform/image_size.h"
+#include "platform/image/image.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The search for the game's data folder, and the process's own search.
-#include "platform/data_folder.h"
+#include "platform/files/files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
-#include "platform/sdl_window_internal.h"
+#include "platform/window/window_internal.h"
 
 void HintAspect(SDL_Window* window, int width, int height)
 {

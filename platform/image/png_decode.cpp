@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/gfx_sdl_internal.h"
+#include "platform/gfx/gfx_internal.h"
 
 namespace {
 

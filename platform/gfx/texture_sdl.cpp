@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gfx_sdl_internal.h"
+#include "platform/gfx/gfx_internal.h"
 #include "platform/graphics.h"
-#include "platform/image_size.h"
+#include "platform/image/image.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The one-line reasons why the game window cannot open.
-#include "platform/display_error.h"
+#include "platform/window/display_error.h"
 
 #include <strings.h>
 

@@ -5,7 +5,7 @@
 // picture's placement; its font is a sans-serif face found through
 // fontconfig, one with Hangul where there is one, opened at the picture's
 // scale, its labels rendered once per scale and kept.
-#include "platform/ui.h"
+#include "platform/shell_view/shell_view.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,9 +15,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/data_folder.h"
-#include "platform/font_match.h"
-#include "platform/gfx_shell.h"
+#include "platform/files/files.h"
+#include "platform/fonts/fonts.h"
+#include "platform/gfx/gfx.h"
 
 namespace {
 

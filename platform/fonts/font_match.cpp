@@ -1,5 +1,5 @@
 // Font matching through fontconfig.
-#include "platform/font_match.h"
+#include "platform/fonts/fonts.h"
 
 #include <cstdio>
 

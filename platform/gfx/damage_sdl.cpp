@@ -7,7 +7,7 @@
 // pixels (see ClipSensitive) are given a rectangle that holds them whole.
 #include <cstring>
 
-#include "platform/gfx_sdl_internal.h"
+#include "platform/gfx/gfx_internal.h"
 
 namespace {
 

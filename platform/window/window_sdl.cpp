@@ -1,6 +1,6 @@
 // The game window on SDL2: creation with title and icon, the translation of
 // SDL events into the game's few kinds, the millisecond clock and waiting.
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_folder.h"
-#include "platform/display_error.h"
+#include "platform/files/files.h"
+#include "platform/window/display_error.h"
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/sdl_window_internal.h"
+#include "platform/window/window_internal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The phase machine. The frame pass does the work of each phase (vanishing,
 // falling, refilling); this only ends a phase when its counter has run down
 // to 1 and starts the next with the counts of the scans.
-#include "board/update.h"
+#include "app/tick.h"
 
 #include "board/board.h"
 #include "render/frame.h"

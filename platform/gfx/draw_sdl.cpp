@@ -3,7 +3,7 @@
 // into the client area of the render target.
 #include <SDL.h>
 
-#include "platform/gfx_sdl_internal.h"
+#include "platform/gfx/gfx_internal.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/gfx_sdl_internal.h"
-#include "platform/gfx_shell.h"
+#include "platform/gfx/gfx_internal.h"
+#include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
-#include "platform/sdl_window_internal.h"
+#include "platform/window/window_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Recording back end: no pixels, only a log of the calls made.
-#include "platform/graphics_record.h"
+#include "tests/doubles/graphics_record.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gfx_shell.h"
+#include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 // The game's client area in picture pixels: the offscreen frame, or the
 // part of the window's picture below its menu bar. Frames are recorded in
