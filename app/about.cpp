@@ -8,13 +8,14 @@
 #include "app/about.h"
 
 #include "app/shell_state.h"
+#include "app/shell_layout.h"
 #include "platform/window/window.h"
 #include "tolvane_version.h"
 
 namespace {
 
-// The box's frame, caption and client area are the window's geometry, in
-// platform/window.h; the controls' places are the dialog's own.
+// The box's frame, caption and client area are in app/shell_layout.h; the
+// controls' places are the dialog's own.
 GfxRect DialogRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     return AboutDialogRect(x, y, width, height);

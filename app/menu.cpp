@@ -5,6 +5,7 @@
 #include "app/menu.h"
 
 #include "app/shell_state.h"
+#include "app/shell_layout.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct MenuDef {
     MenuItemDef items[1];
 };
 
-// The bar's geometry lives with the window's, in platform/window.h.
+// The bar's geometry is in app/shell_layout.h.
 constexpr int32_t MenuCount = MenuTitleCount;
 
 const MenuDef g_menus[MenuCount] = {
@@ -365,6 +366,8 @@ MenuOutcome MenuFocusLost()
 UiMenuView MenuView()
 {
     UiMenuView view{};
+    view.bar = MenuBarRect;
+    view.itemTextIndent = MenuItemTextIndent;
     view.titleCount = MenuCount;
     for (int32_t menu = 0; menu < MenuCount; ++menu) {
         view.titles[menu] = UiEntry{g_menus[menu].label, TitleRect(menu)};

@@ -1,6 +1,6 @@
 // The menu bar's state machine: "File" with "Exit" and "Help" with
 // "About ...", worked by mnemonics, F10, a lone Alt, the arrows, Enter,
-// Escape and the mouse. It only decides; platform/ui.h draws what it shows.
+// Escape and the mouse. It only decides; platform/shell_view/ shows it.
 #pragma once
 
 #include <cstdint>

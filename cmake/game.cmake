@@ -4,7 +4,8 @@
 
 # The shell's decisions and loops: menu bar, About box, event dispatch and
 # the main loop. It reaches the window and the drawing only through
-# platform/window.h and platform/ui.h, linked beside it.
+# platform/window/window.h and platform/shell_view/shell_view.h, linked
+# beside it.
 add_library(tolvane-shell STATIC
   app/about.cpp
   app/about_loop.cpp
@@ -14,19 +15,17 @@ add_library(tolvane-shell STATIC
   app/main_loop.cpp
   app/menu.cpp
   app/settings.cpp
+  app/shell_layout.cpp
   app/shell_state.cpp
 )
-target_link_libraries(tolvane-shell PUBLIC tolvane-core tolvane-layout)
+target_link_libraries(tolvane-shell PUBLIC tolvane-core tolvane-picture)
 
 add_executable(tolvane
   app/command_line.cpp
   app/main.cpp
-  platform/shell_view/shell_view_sdl.cpp
-  platform/window/window_sdl.cpp
-  platform/window/aspect_x11.cpp
 )
-target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-gfx-sdl
-  PkgConfig::TOLVANE_SDL)
+target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-shell-view tolvane-window
+  tolvane-gfx-sdl)
 
 if(NOT TOLVANE_BUILD_TESTS)
   return()

@@ -31,7 +31,7 @@ endif()
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_library(tolvane-gfx-null STATIC tools/bench/graphics_null.cpp)
-  target_include_directories(tolvane-gfx-null PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(tolvane-gfx-null PUBLIC tolvane-picture)
   add_executable(tolvane-bench-logic tools/bench/logic_bench.cpp tools/bench/sessions.cpp)
   target_link_libraries(tolvane-bench-logic PRIVATE tolvane-script tolvane-core tolvane-gfx-null
     benchmark::benchmark)

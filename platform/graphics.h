@@ -10,7 +10,7 @@ struct GfxDevice;   // the target that frames are cleared, drawn and presented o
 struct GfxTexture;  // an image in video memory
 struct GfxFont;     // a font ready to draw one line of text
 struct GfxSprite;   // the batch through which textures and text are drawn
-struct GfxWindow;   // a window from platform/window.h; null means offscreen
+struct GfxWindow;   // a window from platform/window/window.h; null means offscreen
 
 struct GfxRect {
     int32_t left;

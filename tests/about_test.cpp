@@ -5,6 +5,7 @@
 
 #include "app/about.h"
 #include "app/shell_state.h"
+#include "app/shell_layout.h"
 #include "platform/window/window.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "app/menu.h"
 #include "app/shell_state.h"
+#include "app/shell_layout.h"
 #include "platform/window/window.h"
 
 namespace {

@@ -1,11 +1,7 @@
-// The search for the game's data folder, and the process's own search.
+// The search for the game's data folder: the folders in order, the one
+// chosen, and a data file's path in it.
 #include "platform/files/files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
 
 // From the installed executable to the installed data; the build passes the
@@ -38,17 +34,6 @@ void Add(std::vector<std::string>& folders, const std::string& folder, const cha
     folders.push_back(path);
 }
 
-bool PathExists(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 }  // namespace
 
@@ -86,20 +71,6 @@ std::string FindDataFolder(const DataSearch& search, const char* file)
         if (search.exists(Join(folder, file))) return folder;
     }
     return "";
-}
-
-DataSearch ProcessDataSearch()
-{
-    DataSearch search;
-    char buffer[PATH_MAX];
-    if (getcwd(buffer, sizeof buffer) != nullptr) search.workingDir = buffer;
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length > 0) search.exePath.assign(buffer, static_cast<size_t>(length));
-    search.xdgDataHome = Environment("XDG_DATA_HOME");
-    search.xdgDataDirs = Environment("XDG_DATA_DIRS");
-    search.home = Environment("HOME");
-    search.exists = PathExists;
-    return search;
 }
 
 bool FindGameData(const DataSearch& search, std::string& message)

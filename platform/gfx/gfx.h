@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/window/window.h"
+#include "platform/picture.h"
 
 struct GfxDevice;
 struct GfxFont;

@@ -1,6 +1,6 @@
 // The objects behind the opaque handles of platform/graphics.h in the SDL2
 // back end, and what its files share: the recorded frame, the error line,
-// the frame's size. Only platform/*_sdl.cpp include it.
+// the frame's size. Only platform/gfx/ includes it.
 #pragma once
 
 #include <SDL.h>
@@ -10,7 +10,7 @@
 
 #include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
-#include "platform/window/window.h"
+#include "platform/picture.h"
 
 // The game's client area in picture pixels: the offscreen frame, or the
 // part of the window's picture below its menu bar. Frames are recorded in
@@ -226,11 +226,6 @@ GfxShellState ShellState(GfxDevice* device);
 // texels are to the factor 1 image's; loads a larger sheet the first time
 // a scale needs it.
 GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor);
-
-// Decoding a PNG: a surface in ARGB8888, or null with the reason in
-// reason. Sides above maxSide are refused.
-SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, int32_t maxSide, char* reason,
-                       size_t reasonSize);
 
 // Sets a texture's colour and alpha modulation from an ARGB colour.
 void SetTextureTint(SDL_Texture* texture, uint32_t argb);

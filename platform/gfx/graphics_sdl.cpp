@@ -22,7 +22,7 @@
 #include "platform/gfx/gfx_internal.h"
 #include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
-#include "platform/window/window_internal.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -195,11 +195,11 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     } else {
         // Presentation does not wait for the vertical retrace.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        device->renderer = window->sdlWindow != nullptr ? SDL_CreateRenderer(window->sdlWindow, -1, 0)
+        device->renderer = GfxWindowSdl(window) != nullptr ? SDL_CreateRenderer(GfxWindowSdl(window), -1, 0)
                                                          : nullptr;
         if (device->renderer == nullptr) {
             SetGfxError("cannot create a renderer for the window: %s",
-                        window->sdlWindow != nullptr ? SDL_GetError() : "there is no window");
+                        GfxWindowSdl(window) != nullptr ? SDL_GetError() : "there is no window");
             DestroyDevice(device);
             return nullptr;
         }
@@ -292,14 +292,14 @@ bool SameShellState(const GfxShellState& a, const GfxShellState& b)
 void PresentParts(GfxDevice* device, const GfxDamage& damage)
 {
     SDL_RenderFlush(device->renderer);
-    if (device->window == nullptr || device->window->sdlWindow == nullptr) return;
+    if (device->window == nullptr || GfxWindowSdl(device->window) == nullptr) return;
     SDL_Rect rects[GfxDamageMaxRects];
     for (int32_t i = 0; i < damage.rectCount; ++i) {
         const GfxRect& part = damage.rects[i];
         rects[i] = TargetRect(device->placement,
                               SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
     }
-    SDL_UpdateWindowSurfaceRects(device->window->sdlWindow, rects, damage.rectCount);
+    SDL_UpdateWindowSurfaceRects(GfxWindowSdl(device->window), rects, damage.rectCount);
 }
 
 }  // namespace
@@ -307,11 +307,11 @@ void PresentParts(GfxDevice* device, const GfxDamage& damage)
 GfxShellState ShellState(GfxDevice* device)
 {
     GfxShellState state{CurrentPlacement(device), false, false, 0, device->overlayState};
-    if (device->window != nullptr && device->window->sdlWindow != nullptr) {
-        const Uint32 flags = SDL_GetWindowFlags(device->window->sdlWindow);
+    if (device->window != nullptr && GfxWindowSdl(device->window) != nullptr) {
+        const Uint32 flags = SDL_GetWindowFlags(GfxWindowSdl(device->window));
         state.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
         state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
-        state.exposures = device->window->exposures;
+        state.exposures = GfxWindowExposures(device->window);
     }
     return state;
 }

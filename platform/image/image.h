@@ -1,11 +1,13 @@
-// The image formats a tile sheet may be in, told apart by content, and the
-// size each one states in its header, read without decoding anything: a
-// file that claims a huge picture is refused before a decoder allocates
-// memory for it. No SDL type shows here.
+// Image files: the formats a tile sheet may be in, told apart by content,
+// the size each one states in its header, read without decoding anything
+// (a file that claims a huge picture is refused before a decoder allocates
+// memory for it), and the decoding of a PNG. No SDL header is needed here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+struct SDL_Surface;
 
 enum class ImageFormat { Unknown, Png, Jpeg, Bmp, Gif };
 
@@ -19,3 +21,8 @@ const char* ImageFormatName(ImageFormat format);
 // to a short phrase, when the header is too damaged to tell.
 bool ImageHeaderSize(ImageFormat format, const unsigned char* bytes, size_t size, int64_t& width,
                      int64_t& height, const char*& reason);
+
+// Decoding a PNG: a surface in ARGB8888, or null with the reason in
+// reason. Sides above maxSide are refused.
+SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, int32_t maxSide, char* reason,
+                       size_t reasonSize);

@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/gfx/gfx_internal.h"
+#include "platform/image/image.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The menu bar, its open menu and the About box as pictures: app/ says what
-// they show in plain views, platform/ui_sdl.cpp draws them over the game's
-// frame on every present. No SDL type shows here.
+// they show and where in plain views, platform/shell_view/ draws them over
+// the game's frame on every present. No SDL type shows here.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,8 @@ constexpr int32_t UiTitleRaised = 1;  // the bar is selected from the keyboard
 constexpr int32_t UiTitleSunken = 2;  // its menu is open
 
 struct UiMenuView {
+    GfxRect bar;            // the whole menu bar
+    int32_t itemTextIndent;  // an item's label from the item's left edge
     int32_t titleCount;
     UiEntry titles[UiMaxEntries];
     int32_t hotTitle;  // -1: none

@@ -244,7 +244,7 @@ int32_t WindowLeft(int32_t pictureX)
 
 void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
 {
-    Fill(renderer, MenuBarRect, Face);
+    Fill(renderer, view.bar, Face);
     for (int32_t i = 0; i < view.titleCount; ++i) {
         const UiEntry& title = view.titles[i];
         const bool hot = i == view.hotTitle;
@@ -270,7 +270,7 @@ void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
         if (hot) {
             Fill(renderer, item.rect, Selection);
         }
-        DrawLabel(renderer, item.label, g_regular, WindowLeft(item.rect.left + MenuItemTextIndent),
+        DrawLabel(renderer, item.label, g_regular, WindowLeft(item.rect.left + view.itemTextIndent),
                   CentredTop(item.rect, g_regular), 0, hot ? Highlight : Text);
     }
 }
@@ -564,6 +564,8 @@ void SetOverlayState()
 {
     Digest d;
     const UiMenuView& m = g_menuView;
+    d.Add(m.bar);
+    d.Add(static_cast<uint64_t>(m.itemTextIndent));
     d.Add(static_cast<uint64_t>(m.titleCount));
     for (int32_t i = 0; i < m.titleCount && i < UiMaxEntries; ++i) d.Add(m.titles[i]);
     d.Add(static_cast<uint64_t>(static_cast<uint32_t>(m.hotTitle)) << 32 | static_cast<uint32_t>(m.hotLook));

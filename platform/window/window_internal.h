@@ -1,8 +1,11 @@
-// The window handle behind platform/graphics.h's opaque GfxWindow, shared by
-// the window layer and the SDL graphics back end. Only platform/ includes it.
+// What the window room's own files share: the handle behind window.h's
+// opaque GfxWindow, the X11 aspect hint, the stop signals and the clock's
+// sleeping. Only platform/window/ includes it.
 #pragma once
 
 #include <SDL.h>
+
+#include <cstdint>
 
 struct GfxWindow {
     SDL_Window* sdlWindow;
@@ -12,6 +15,20 @@ struct GfxWindow {
 };
 
 // Tells the window manager that the window keeps the shape width:height
-// when it is resized, where SDL's window is an X11 one
-// (platform/window_x11.cpp).
+// when it is resized, where SDL's window is an X11 one (aspect_x11.cpp).
 void HintAspect(SDL_Window* window, int width, int height);
+
+// Starts SDL's events, which puts its handlers for SIGTERM and SIGINT in
+// place, and takes them back out until the window exists, so that the
+// signals end a start-up that hangs.
+bool StartEventsWithoutStopHandlers();
+// Once the window exists: SDL's handlers take the signals again, and a
+// signal breaks the main thread's wait for events.
+void HandStopSignalsToSdl();
+// Cancels the alarm a signal left to break a wait that had not begun.
+void StopSignalAlarm();
+
+// The system's monotonic clock in nanoseconds.
+int64_t MonotonicNs();
+// Sleeps until the clock's millisecond dueMs begins.
+void SleepUntilMs(uint32_t dueMs);

@@ -1,14 +1,11 @@
 // The game window on SDL2: creation with title and icon, the translation of
-// SDL events into the game's few kinds, the millisecond clock and waiting.
+// SDL events into the game's few kinds, and waiting for them.
 #include "platform/window/window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -17,9 +14,6 @@
 
 #include "platform/files/files.h"
 #include "platform/window/display_error.h"
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include "platform/window/window_internal.h"
 
 namespace {
@@ -217,70 +211,6 @@ int32_t g_windowedHeight = WindowHeight;
 
 }  // namespace
 
-namespace {
-
-// SIGTERM and SIGINT. Until the window exists they keep the action they
-// had, by default the end of the process, so that they end a start-up that
-// hangs (a display that accepts the connection and never answers): SDL's
-// handlers would only note a quit that nothing reads yet. Once the window
-// exists SDL's handlers take them again; a signal then becomes a quit event,
-// as the close box does, and breaks the wait for events so that the event
-// is read at once. A signal that another thread took is passed on to the
-// main thread, whose wait it must break; and in case it came just before
-// the wait began, an alarm a second later breaks that wait in turn.
-constexpr int StopSignals[2] = {SIGTERM, SIGINT};
-struct sigaction g_sdlStopActions[2];
-bool g_sdlStopTaken[2] = {false, false};
-pid_t g_mainThread = 0;
-
-void OnStopSignal(int sig)
-{
-    const int savedErrno = errno;
-    if (static_cast<pid_t>(syscall(SYS_gettid)) != g_mainThread) {
-        syscall(SYS_tgkill, getpid(), g_mainThread, sig);
-    } else {
-        for (int i = 0; i < 2; ++i) {
-            if (StopSignals[i] == sig) g_sdlStopActions[i].sa_handler(sig);
-        }
-        alarm(1);
-    }
-    errno = savedErrno;
-}
-
-// Only breaks the wait.
-void OnAlarm(int) {}
-
-// Starts SDL's events, which puts its handlers in place, and takes them
-// back out until the window exists.
-bool StartEventsWithoutStopHandlers()
-{
-    struct sigaction before[2];
-    for (int i = 0; i < 2; ++i) sigaction(StopSignals[i], nullptr, &before[i]);
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
-    for (int i = 0; i < 2; ++i) {
-        sigaction(StopSignals[i], nullptr, &g_sdlStopActions[i]);
-        g_sdlStopTaken[i] = g_sdlStopActions[i].sa_handler != before[i].sa_handler &&
-                            (g_sdlStopActions[i].sa_flags & SA_SIGINFO) == 0;
-        if (g_sdlStopTaken[i]) sigaction(StopSignals[i], &before[i], nullptr);
-    }
-    return true;
-}
-
-void HandStopSignalsToSdl()
-{
-    g_mainThread = static_cast<pid_t>(syscall(SYS_gettid));
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = OnAlarm;
-    sigaction(SIGALRM, &action, nullptr);
-    action.sa_handler = OnStopSignal;
-    for (int i = 0; i < 2; ++i) {
-        if (g_sdlStopTaken[i]) sigaction(StopSignals[i], &action, nullptr);
-    }
-}
-
-}  // namespace
-
 GfxWindow* OpenGameWindow(const WindowShape* wanted)
 {
     // No pointer capture: a release outside the window is never seen, and
@@ -359,7 +289,7 @@ void CloseGameWindow(GfxWindow* window)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     window->sdlWindow = nullptr;
-    alarm(0);
+    StopSignalAlarm();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     // With nothing else of SDL in use, SDL_Quit also ends what the video
     // system started beside it (its D-Bus connection).
@@ -424,34 +354,6 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
     return true;
 }
 
-namespace {
-
-int64_t MonotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Sleeps until the clock's millisecond dueMs begins.
-void SleepUntilMs(uint32_t dueMs)
-{
-    const int64_t nowNs = MonotonicNs();
-    const int64_t nowMs = nowNs / 1000000;
-    const int32_t ahead = static_cast<int32_t>(dueMs - static_cast<uint32_t>(nowMs));
-    if (ahead <= 0) {
-        return;
-    }
-    const int64_t dueNs = (nowMs + ahead) * 1000000;
-    timespec due{};
-    due.tv_sec = static_cast<time_t>(dueNs / 1000000000);
-    due.tv_nsec = static_cast<long>(dueNs % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
-    }
-}
-
-}  // namespace
-
 bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
 {
     for (;;) {
@@ -476,17 +378,4 @@ bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
         SleepUntilMs(dueMs);
         return false;
     }
-}
-
-// The clock's milliseconds since the system started, as the game's clock
-// has always counted them. SDL_GetTicks counts from an unknown start
-// instead, and the wait above must know where each millisecond begins.
-uint32_t ClockMs()
-{
-    return static_cast<uint32_t>(MonotonicNs() / 1000000);
-}
-
-uint64_t ClockMicros()
-{
-    return static_cast<uint64_t>(MonotonicNs() / 1000);
 }

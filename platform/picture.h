@@ -1,0 +1,72 @@
+// The picture the game draws and how it sits in a window: its size, the
+// menu bar above the client area, the exact fraction that maps picture
+// pixels onto window pixels at any window size, and the window sizes that
+// follow from the picture's. No SDL here; the window,
+// the graphics back end and the shell's drawing share it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+
+// The picture: a menu bar above the client area, 640 by 480 picture
+// pixels. Everything the game computes is in these pixels; only the
+// picture on screen scales.
+constexpr int32_t WindowWidth = 640;
+constexpr int32_t WindowHeight = 480;
+constexpr int32_t MenuBarHeight = 20;
+constexpr int32_t ClientWidth = WindowWidth;
+constexpr int32_t ClientHeight = WindowHeight - MenuBarHeight;
+// The client area's top-left corner in the picture.
+constexpr int32_t ClientLeft = 0;
+constexpr int32_t ClientTop = MenuBarHeight;
+
+// Where the picture lies in a window and at what size: scaled by
+// scaleNum / scaleDen, its top-left corner at (left, top) in window pixels.
+// An exact fraction, so that picture and window pixels map onto each other
+// without rounding drift.
+struct PicturePlacement {
+    int32_t left;
+    int32_t top;
+    int32_t width;   // the picture's size in window pixels
+    int32_t height;
+    int32_t scaleNum;
+    int32_t scaleDen;
+};
+
+// The picture in a window of that size: scale s = min(width / 640,
+// height / 480), centred, the rest black margins.
+PicturePlacement PlacePicture(int32_t windowWidth, int32_t windowHeight);
+// The picture at a whole scale, from the window's top-left corner.
+PicturePlacement PlacePictureAt(int32_t scale);
+double PictureScale(const PicturePlacement& placement);
+
+// Picture pixel of a window pixel: floor((x - left) / s), the same for y.
+// Positions in the margins come out outside 0..639 by 0..479.
+int32_t PictureX(const PicturePlacement& placement, int32_t windowX);
+int32_t PictureY(const PicturePlacement& placement, int32_t windowY);
+// The window pixel where picture pixel x (or y) begins: the first window
+// pixel that PictureX maps onto it. An edge between picture pixels maps to
+// an edge between window pixels, so what is drawn for a picture pixel
+// covers exactly the window pixels that map back onto it.
+int32_t WindowX(const PicturePlacement& placement, int32_t pictureX);
+int32_t WindowY(const PicturePlacement& placement, int32_t pictureY);
+// A picture rectangle's window pixels (right and bottom exclusive).
+GfxRect WindowRect(const PicturePlacement& placement, const GfxRect& picture);
+
+// The window's size inside, and whether it fills its display. The size is
+// the one the window has, or had before it went fullscreen.
+struct WindowShape {
+    int32_t width;
+    int32_t height;
+    bool fullscreen;
+};
+
+// The smallest window: the picture at its own size.
+constexpr int32_t MinWindowWidth = WindowWidth;
+constexpr int32_t MinWindowHeight = WindowHeight;
+
+// The size a first start opens at on a display whose usable area is that
+// large: the picture at the largest whole scale of at least 2 that fits in
+// three quarters of the area's width and height, else at its own size.
+WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight);
