@@ -1,15 +1,13 @@
 // Reading and writing the settings file: a few "name value" lines.
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <vector>
+
+#include "platform/files/files.h"
 
 namespace {
 
@@ -83,31 +81,11 @@ bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
     return true;
 }
 
-// Creates every folder of the path that is missing, private to the user
-// as the XDG rules ask for a configuration folder.
-bool MakeFolders(const std::string& folder, std::string& reason)
+// Writes the settings text.
+bool WriteText(std::FILE* file, void* user)
 {
-    for (size_t at = 1; at <= folder.size(); ++at) {
-        if (at != folder.size() && folder[at] != '/') continue;
-        const std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            reason = "cannot create " + part + ": " + Errno(errno);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    const std::string& text = *static_cast<const std::string*>(user);
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
 }  // namespace
@@ -125,40 +103,26 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home)
 
 SettingsRead LoadSettings(const std::string& path, WindowShape& shape, std::string& reason)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return SettingsRead::Missing;
-        reason = Errno(errno);
+    std::vector<unsigned char> bytes;
+    const FileRead read = ReadWholeFile(path.c_str(), MaxSettingsBytes, bytes);
+    switch (read.status) {
+    case FileReadStatus::Missing:
+        return SettingsRead::Missing;
+    case FileReadStatus::Failed:
+        reason = Errno(read.error);
         return SettingsRead::Ignored;
-    }
-    struct stat info {};
-    std::string text;
-    bool ok = false;
-    if (fstat(fd, &info) != 0) {
-        reason = Errno(errno);
-    } else if (!S_ISREG(info.st_mode)) {
+    case FileReadStatus::NotRegular:
         reason = "not a regular file";
-    } else if (static_cast<size_t>(info.st_size) > MaxSettingsBytes) {
+        return SettingsRead::Ignored;
+    case FileReadStatus::TooLarge:
         reason = "larger than any settings file";
-    } else {
-        char buffer[MaxSettingsBytes + 1];
-        ssize_t got = 0;
-        size_t total = 0;
-        while ((got = read(fd, buffer + total, sizeof buffer - total)) > 0 || (got < 0 && errno == EINTR)) {
-            if (got > 0) total += static_cast<size_t>(got);
-            if (total == sizeof buffer) break;
-        }
-        if (got < 0) {
-            reason = Errno(errno);
-        } else if (total > MaxSettingsBytes) {
-            reason = "larger than any settings file";
-        } else {
-            text.assign(buffer, total);
-            ok = Parse(text, shape, reason);
-        }
+        return SettingsRead::Ignored;
+    case FileReadStatus::Read:
+    case FileReadStatus::Shrank:
+        break;
     }
-    close(fd);
-    return ok ? SettingsRead::Loaded : SettingsRead::Ignored;
+    const std::string text(bytes.begin(), bytes.end());
+    return Parse(text, shape, reason) ? SettingsRead::Loaded : SettingsRead::Ignored;
 }
 
 bool SaveSettings(const std::string& path, const WindowShape& shape, std::string& reason)
@@ -168,11 +132,10 @@ bool SaveSettings(const std::string& path, const WindowShape& shape, std::string
         reason = "no folder for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
         return false;
     }
-    if (slash > 0 && !MakeFolders(path.substr(0, slash), reason)) return false;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
-        reason = "cannot write in " + path.substr(0, slash) + ": " + Errno(errno);
+    std::string failedFolder;
+    int error = 0;
+    if (slash > 0 && !MakePrivateFolders(path.substr(0, slash), failedFolder, error)) {
+        reason = "cannot create " + failedFolder + ": " + Errno(error);
         return false;
     }
     std::ostringstream text;
@@ -180,18 +143,22 @@ bool SaveSettings(const std::string& path, const WindowShape& shape, std::string
          << "width " << (shape.width > MinWindowWidth ? shape.width : MinWindowWidth) << "\nheight "
          << (shape.height > MinWindowHeight ? shape.height : MinWindowHeight) << "\nfullscreen " << (shape.fullscreen ? 1 : 0)
          << "\n";
-    const bool written = WriteAll(fd, text.str()) && fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed) {
-        reason = "cannot write " + temporary + ": " + Errno(written ? errno : writeError);
-        unlink(temporary.c_str());
-        return false;
+    std::string content = text.str();
+    // The configuration folder is private, and so is the file; it is on the
+    // disk before it takes the old one's place.
+    const FileReplacement how{nullptr, true, true, false, false};
+    ReplaceFailure failure;
+    if (ReplaceFile(path.c_str(), how, WriteText, &content, failure)) return true;
+    switch (failure.step) {
+    case ReplaceStep::Write:
+        reason = "cannot write " + failure.temporary + ": " + Errno(failure.error);
+        break;
+    case ReplaceStep::Rename:
+        reason = "cannot replace " + path + ": " + Errno(failure.error);
+        break;
+    default:
+        reason = "cannot write in " + path.substr(0, slash) + ": " + Errno(failure.error);
+        break;
     }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = "cannot replace " + path + ": " + Errno(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return false;
 }

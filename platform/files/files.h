@@ -1,8 +1,12 @@
-// Where the game's data files lie (the tile sheet, the scaled sheets and the
-// icons, all in one folder): the folders searched, in order, and the one the
-// process chose at start-up.
+// Files as the game uses them: where its data files lie (the tile sheet,
+// the scaled sheets and the icons, all in one folder: the folders
+// searched, in order, and the one the process chose at start-up), reading
+// a whole file under a size cap, writing a file beside its place and
+// renaming it there, and making the folders a file goes in.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,3 +43,60 @@ extern std::string g_dataFolder;
 bool FindGameData(const DataSearch& search, std::string& message);
 // The path of a data file in g_dataFolder ("tile.pdn", "icon32.png").
 std::string DataFile(const char* name);
+
+// What reading a whole file came to.
+enum class FileReadStatus {
+    Read,        // bytes holds the file
+    Missing,     // nothing at the path
+    Failed,      // the system's error number in error
+    NotRegular,  // a folder (directory set), a device or a pipe
+    TooLarge,    // larger than the cap, by its size or by what it yielded
+    Shrank,      // fewer bytes came than its size had said; bytes holds them
+};
+
+struct FileRead {
+    FileReadStatus status;
+    int error;       // Missing, Failed: the system's error number
+    bool directory;  // NotRegular: it is a folder
+    int64_t size;    // the size the file said it had when it was opened
+};
+
+// Reads the file at path whole into bytes, refusing one larger than
+// maxBytes before anything is read, and again if more than that comes. A
+// pipe or a device is refused without waiting on it, and the file is not
+// left open in any child process.
+FileRead ReadWholeFile(const char* path, int64_t maxBytes, std::vector<unsigned char>& bytes);
+
+// How ReplaceFile writes a file.
+struct FileReplacement {
+    // The new file's name in the path's folder, ending in XXXXXX; null for
+    // the path's own name with ".XXXXXX" after it.
+    const char* temporaryName;
+    bool privateFile;     // readable by the user alone, else as any file the user writes
+    bool sync;            // on the disk before it takes the path's place
+    bool throughLinks;    // a symbolic link at the path keeps pointing where it did, at the new file
+    bool intoNonRegular;  // a device or a pipe at the path is written into as it is
+};
+
+enum class ReplaceStep { Done, Resolve, Create, Write, Rename };
+
+// Where ReplaceFile failed: the step, the system's error number (0 when the
+// writer said why itself), and the new file's path once it had one.
+struct ReplaceFailure {
+    ReplaceStep step;
+    int error;
+    std::string temporary;
+};
+
+// Writes a file whole or not at all: write puts the content into a new file
+// in the path's folder, which takes the path's place only once it is
+// complete. write returns false on failure with errno set, or with errno 0
+// when it has recorded its own reason. Nothing is removed but the new file
+// of a write that failed.
+bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std::FILE* file, void* user),
+                 void* user, ReplaceFailure& failure);
+
+// Creates every folder of the path that is missing, private to the user.
+// False with the folder that could not be made and the system's error
+// number.
+bool MakePrivateFolders(const std::string& folder, std::string& failed, int& error);

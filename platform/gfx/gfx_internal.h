@@ -194,6 +194,12 @@ struct GfxSprite {
 // Sets the line GfxLastError() returns, printf style.
 void SetGfxError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Writes the picture to path as a PNG: a regular file, or a new one, gets
+// the whole picture or stays as it was; a symbolic link keeps pointing
+// where it did, at the new picture; a device or a pipe is written into as
+// it is. False with GfxLastError() set when it cannot.
+bool SaveSurface(SDL_Surface* surface, const char* path);
+
 // Empties a frame for recording.
 void ResetFrame(GfxFrame& frame);
 // Whether two frames draw the same picture.

@@ -8,16 +8,11 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/gfx/gfx_internal.h"
 #include "platform/gfx/gfx.h"
@@ -41,90 +36,6 @@ void DestroyDevice(GfxDevice* device)
     delete device->shown;
     delete device->damage;
     delete device;
-}
-
-// Encodes the picture into file and closes it; false with the reason set
-// when anything of it failed.
-bool WritePng(SDL_Surface* surface, std::FILE* file)
-{
-    SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
-    const bool encoded = stream != nullptr && IMG_SavePNG_RW(surface, stream, 0) == 0;
-    const int encodeError = errno;
-    if (!encoded) {
-        // A failed write shows as the encoder's own complaint; the
-        // system's reason says more.
-        if (std::ferror(file)) {
-            SetGfxError("%s", std::strerror(encodeError));
-        } else {
-            SetGfxError("%s", stream != nullptr ? IMG_GetError() : SDL_GetError());
-        }
-    }
-    if (stream != nullptr) SDL_RWclose(stream);
-    const bool flushed = std::fflush(file) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(file) == 0;
-    const int closeError = errno;
-    if (encoded && (!flushed || !closed)) SetGfxError("%s", std::strerror(!flushed ? flushError : closeError));
-    return encoded && flushed && closed;
-}
-
-// Writes the picture to path. A regular file, or a new one, gets the whole
-// picture or stays as it was: the picture goes into a new file in the same
-// folder, which takes the path's place only once it is complete. A symbolic
-// link keeps pointing where it did, at the new picture. Anything else at the
-// path (a device, a pipe) is written into as it is. Nothing is removed but
-// the new file of a write that failed.
-bool SaveSurface(SDL_Surface* surface, const char* path)
-{
-    std::string target = path;
-    struct stat info{};
-    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
-        std::FILE* file = std::fopen(path, "wb");
-        if (file == nullptr) {
-            SetGfxError("%s", std::strerror(errno));
-            return false;
-        }
-        return WritePng(surface, file);
-    }
-    if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = realpath(path, nullptr);
-        if (resolved == nullptr) {
-            SetGfxError("%s", std::strerror(errno));
-            return false;
-        }
-        target = resolved;
-        std::free(resolved);
-    }
-    const size_t slash = target.rfind('/');
-    std::string temporary =
-        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".tolvane-frame-XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
-        SetGfxError("%s", std::strerror(errno));
-        return false;
-    }
-    // mkstemp makes the file private; a frame is as readable as any file
-    // the user writes.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        SetGfxError("%s", std::strerror(errno));
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (!WritePng(surface, file)) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        SetGfxError("%s", std::strerror(errno));
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace

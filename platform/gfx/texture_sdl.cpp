@@ -4,14 +4,13 @@
 // texture made from it. Every refusal names the file and the reason.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/gfx/gfx_internal.h"
 #include "platform/graphics.h"
 #include "platform/image/image.h"
@@ -43,47 +42,38 @@ void Refuse(const char* path, const char* reason)
     SetGfxError("cannot load tile sheet %s: %s", Where(path), reason);
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
+// Reads the sheet whole, or refuses it with the reason.
+bool ReadSheet(const char* path, std::vector<unsigned char>& bytes)
 {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        Refuse(path, std::strerror(errno));
+    const FileRead read = ReadWholeFile(path, MaxFileBytes, bytes);
+    switch (read.status) {
+    case FileReadStatus::Read:
+        break;
+    case FileReadStatus::Missing:
+    case FileReadStatus::Failed:
+        Refuse(path, std::strerror(read.error));
         return false;
-    }
-    struct stat info {};
-    bool ok = false;
-    if (fstat(fd, &info) != 0) {
-        Refuse(path, std::strerror(errno));
-    } else if (S_ISDIR(info.st_mode)) {
-        Refuse(path, std::strerror(EISDIR));
-    } else if (!S_ISREG(info.st_mode)) {
-        Refuse(path, "not a regular file");
-    } else if (info.st_size == 0) {
-        Refuse(path, "the file is empty");
-    } else if (info.st_size > MaxFileBytes) {
+    case FileReadStatus::NotRegular:
+        Refuse(path, read.directory ? std::strerror(EISDIR) : "not a regular file");
+        return false;
+    case FileReadStatus::TooLarge: {
         char reason[128];
         SDL_snprintf(reason, sizeof reason, "the file is %lld bytes, larger than any tile sheet",
-                     static_cast<long long>(info.st_size));
+                     static_cast<long long>(read.size));
         Refuse(path, reason);
-    } else {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t got = 0;
-        int readError = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) readError = errno;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        if (got == bytes.size()) {
-            ok = true;
-        } else {
-            Refuse(path, readError != 0 ? std::strerror(readError) : "the file shrank while it was read");
-        }
+        return false;
     }
-    close(fd);
-    return ok;
+    case FileReadStatus::Shrank:
+        Refuse(path, "the file shrank while it was read");
+        return false;
+    }
+    if (read.size == 0) {
+        Refuse(path, "the file is empty");
+        return false;
+    }
+    // What a file that grew while it was read added is not part of it.
+    bytes.resize(static_cast<size_t>(read.size));
+    return true;
 }
 
 bool TooLarge(const char* path, int64_t width, int64_t height)
@@ -278,7 +268,7 @@ void LoadLevel(GfxTexture& texture, int32_t factor)
     SDL_strlcpy(kept, GfxLastError(), sizeof kept);
     std::vector<unsigned char> bytes;
     SDL_Surface* image = nullptr;
-    if (ReadWholeFile(path, bytes)) {
+    if (ReadSheet(path, bytes)) {
         image = DecodeSheet(path, bytes, texture.width * factor, texture.height * factor, texture.colorKey,
                             false);
     }
@@ -330,7 +320,7 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
         return nullptr;
     }
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, bytes)) return nullptr;
+    if (!ReadSheet(path, bytes)) return nullptr;
     SDL_Surface* upright = DecodeSheet(path, bytes, width, height, colorKey, true);
     if (upright == nullptr) return nullptr;
     SDL_Surface* turned = TurnedCopy(upright);

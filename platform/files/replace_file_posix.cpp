@@ -1,0 +1,113 @@
+// Writing a file beside its place and renaming it there, and making the
+// folders it goes in, with mkstemp, fsync, rename and mkdir.
+#include "platform/files/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+bool Fail(ReplaceFailure& failure, ReplaceStep step, int error)
+{
+    failure.step = step;
+    failure.error = error;
+    return false;
+}
+
+// Runs the writer, then flushes, syncs when asked and closes the file; on
+// failure the error is the writer's errno, or the flush's, sync's or
+// close's.
+bool WriteAndClose(std::FILE* file, bool sync, bool (*write)(std::FILE*, void*), void* user, int& error)
+{
+    errno = 0;
+    const bool written = write(file, user);
+    error = errno;
+    bool ok = written;
+    if (std::fflush(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && sync && fsync(fileno(file)) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std::FILE* file, void* user),
+                 void* user, ReplaceFailure& failure)
+{
+    failure = ReplaceFailure{ReplaceStep::Done, 0, ""};
+    std::string target = path;
+    struct stat info {};
+    if (how.intoNonRegular && stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        std::FILE* file = std::fopen(path, "wb");
+        if (file == nullptr) return Fail(failure, ReplaceStep::Create, errno);
+        int error = 0;
+        if (!WriteAndClose(file, false, write, user, error)) return Fail(failure, ReplaceStep::Write, error);
+        return true;
+    }
+    if (how.throughLinks && lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* resolved = realpath(path, nullptr);
+        if (resolved == nullptr) return Fail(failure, ReplaceStep::Resolve, errno);
+        target = resolved;
+        std::free(resolved);
+    }
+    if (how.temporaryName != nullptr) {
+        const size_t slash = target.rfind('/');
+        failure.temporary =
+            (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + how.temporaryName;
+    } else {
+        failure.temporary = target + ".XXXXXX";
+    }
+    const int fd = mkstemp(&failure.temporary[0]);
+    if (fd < 0) return Fail(failure, ReplaceStep::Create, errno);
+    if (!how.privateFile) {
+        // mkstemp makes the file private; this one is as readable as any
+        // file the user writes.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        unlink(failure.temporary.c_str());
+        return Fail(failure, ReplaceStep::Create, error);
+    }
+    int error = 0;
+    if (!WriteAndClose(file, how.sync, write, user, error)) {
+        unlink(failure.temporary.c_str());
+        return Fail(failure, ReplaceStep::Write, error);
+    }
+    if (std::rename(failure.temporary.c_str(), target.c_str()) != 0) {
+        const int renameError = errno;
+        unlink(failure.temporary.c_str());
+        return Fail(failure, ReplaceStep::Rename, renameError);
+    }
+    return true;
+}
+
+bool MakePrivateFolders(const std::string& folder, std::string& failed, int& error)
+{
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            failed = part;
+            error = errno;
+            return false;
+        }
+    }
+    return true;
+}
