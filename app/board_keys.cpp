@@ -38,13 +38,13 @@ int32_t Step(int32_t cell, int32_t key)
     const int32_t row = cell / BoardColumns;
     const int32_t column = cell % BoardColumns;
     switch (key) {
-    case KeyLeft:
+    case KeyArrowLeft:
         return column > 0 ? cell - 1 : cell;
-    case KeyRight:
+    case KeyArrowRight:
         return column < BoardColumns - 1 ? cell + 1 : cell;
-    case KeyUp:
+    case KeyArrowUp:
         return row > 0 ? cell - BoardColumns : cell;
-    default:  // KeyDown
+    default:  // KeyArrowDown
         return row < BoardRows - 1 ? cell + BoardColumns : cell;
     }
 }
@@ -66,10 +66,10 @@ void HandHighlightToPointer()
 bool BoardKeyDown(Board& board, const WindowEvent& event, bool pointerInWindow)
 {
     switch (event.key) {
-    case KeyLeft:
-    case KeyRight:
-    case KeyUp:
-    case KeyDown:
+    case KeyArrowLeft:
+    case KeyArrowRight:
+    case KeyArrowUp:
+    case KeyArrowDown:
         // The first press shows where the keys start: the cell under the
         // pointer, or else the top-left cell. Later presses, repeats
         // included, move from there.

@@ -198,14 +198,14 @@ MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
     }
     if (g_shell.menu.mode == MenuSelected) {
         switch (key) {
-        case KeyLeft:
+        case KeyArrowLeft:
             Select(Wrap(g_shell.menu.menu - 1, MenuCount));
             break;
-        case KeyRight:
+        case KeyArrowRight:
             Select(Wrap(g_shell.menu.menu + 1, MenuCount));
             break;
-        case KeyUp:
-        case KeyDown:
+        case KeyArrowUp:
+        case KeyArrowDown:
         case KeyReturn:
             Drop(g_shell.menu.menu, 0);
             break;
@@ -223,16 +223,16 @@ MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
     // A menu is open.
     const int32_t itemCount = g_menus[g_shell.menu.menu].itemCount;
     switch (key) {
-    case KeyUp:
+    case KeyArrowUp:
         g_shell.menu.item = g_shell.menu.item < 0 ? itemCount - 1 : Wrap(g_shell.menu.item - 1, itemCount);
         break;
-    case KeyDown:
+    case KeyArrowDown:
         g_shell.menu.item = g_shell.menu.item < 0 ? 0 : Wrap(g_shell.menu.item + 1, itemCount);
         break;
-    case KeyLeft:
+    case KeyArrowLeft:
         Drop(Wrap(g_shell.menu.menu - 1, MenuCount), 0);
         break;
-    case KeyRight:
+    case KeyArrowRight:
         Drop(Wrap(g_shell.menu.menu + 1, MenuCount), 0);
         break;
     case KeyReturn:

@@ -109,65 +109,65 @@ TEST(BoardKeys, HighlightPicksAndWhoHasTheKeys)
         bool quit;  // the steps themselves ended the game
     } cases[] = {
         // Where the first press starts, and that it does not move yet.
-        {"first press, pointer parked below the board: cell 0", {MoveTo(BelowX, BelowY), Tap(KeyDown)},
+        {"first press, pointer parked below the board: cell 0", {MoveTo(BelowX, BelowY), Tap(KeyArrowDown)},
          0, 0, -1, 10, false},
-        {"first press, no pointer seen yet: cell 0", {Tap(KeyRight)}, 0, 0, -1, 10, false},
-        {"first press, pointer over cell 22: cell 22", {OverCell(22), Tap(KeyRight)}, 22, 22, -1, 10,
+        {"first press, no pointer seen yet: cell 0", {Tap(KeyArrowRight)}, 0, 0, -1, 10, false},
+        {"first press, pointer over cell 22: cell 22", {OverCell(22), Tap(KeyArrowRight)}, 22, 22, -1, 10,
          false},
-        {"first press, pointer on the board's left edge: cell 0", {MoveTo(32, CellY(22)), Tap(KeyUp)}, 0,
+        {"first press, pointer on the board's left edge: cell 0", {MoveTo(32, CellY(22)), Tap(KeyArrowUp)}, 0,
          0, -1, 10, false},
-        {"first press, pointer over the menu bar: cell 0", {OverCell(22), MoveTo(300, 5), Tap(KeyLeft)}, 0,
+        {"first press, pointer over the menu bar: cell 0", {OverCell(22), MoveTo(300, 5), Tap(KeyArrowLeft)}, 0,
          0, -1, 10, false},
-        {"first press, pointer gone from the window: cell 0", {OverCell(22), LeaveWindow(), Tap(KeyDown)},
+        {"first press, pointer gone from the window: cell 0", {OverCell(22), LeaveWindow(), Tap(KeyArrowDown)},
          0, 0, -1, 10, false},
         // Moves, edges, repeats.
         {"Down x5, Right x4 from below the board: cell 40",
-         Then({MoveTo(BelowX, BelowY)}, Then(Times(5, Tap(KeyDown)), Times(4, Tap(KeyRight)))), 40, 40,
+         Then({MoveTo(BelowX, BelowY)}, Then(Times(5, Tap(KeyArrowDown)), Times(4, Tap(KeyArrowRight)))), 40, 40,
          -1, 10, false},
-        {"Up and Left stop at cell 0", Then({Tap(KeyDown)}, Then(Times(3, Tap(KeyUp)), Times(3, Tap(KeyLeft)))),
+        {"Up and Left stop at cell 0", Then({Tap(KeyArrowDown)}, Then(Times(3, Tap(KeyArrowUp)), Times(3, Tap(KeyArrowLeft)))),
          0, 0, -1, 10, false},
-        {"Right stops at the row's end, never wraps", Then({Tap(KeyDown)}, Times(12, Tap(KeyRight))), 8, 8,
+        {"Right stops at the row's end, never wraps", Then({Tap(KeyArrowDown)}, Times(12, Tap(KeyArrowRight))), 8, 8,
          -1, 10, false},
         {"Right and Down stop at cell 53",
-         Then({Tap(KeyDown)}, Then(Times(10, Tap(KeyDown)), Times(10, Tap(KeyRight)))), 53, 53, -1, 10,
+         Then({Tap(KeyArrowDown)}, Then(Times(10, Tap(KeyArrowDown)), Times(10, Tap(KeyArrowRight)))), 53, 53, -1, 10,
          false},
-        {"a held arrow's repeats move", Then({Tap(KeyDown), Hold(KeyRight)}, Times(3, Repeat(KeyRight))), 4,
+        {"a held arrow's repeats move", Then({Tap(KeyArrowDown), Hold(KeyArrowRight)}, Times(3, Repeat(KeyArrowRight))), 4,
          4, -1, 10, false},
         // Picks.
-        {"Space picks the highlighted cell for 3 points", {Tap(KeyDown), Tap(KeyRight), Tap(KeySpace)}, 1, 1,
+        {"Space picks the highlighted cell for 3 points", {Tap(KeyArrowDown), Tap(KeyArrowRight), Tap(KeySpace)}, 1, 1,
          1, 7, false},
-        {"Return picks it too", {Tap(KeyDown), Tap(KeyDown), Tap(KeyReturn)}, 9, 9, 9, 7, false},
+        {"Return picks it too", {Tap(KeyArrowDown), Tap(KeyArrowDown), Tap(KeyReturn)}, 9, 9, 9, 7, false},
         {"a second Space on the same cell deselects it",
-         {Tap(KeyDown), Tap(KeySpace), Tap(KeySpace)}, 0, 0, -1, 4, false},
+         {Tap(KeyArrowDown), Tap(KeySpace), Tap(KeySpace)}, 0, 0, -1, 4, false},
         {"a held Space picks once, however long it repeats",
-         Then({Tap(KeyDown), Hold(KeySpace)}, Then(Times(4, Repeat(KeySpace)), {Lift(KeySpace)})), 0, 0, 0, 7,
+         Then({Tap(KeyArrowDown), Hold(KeySpace)}, Then(Times(4, Repeat(KeySpace)), {Lift(KeySpace)})), 0, 0, 0, 7,
          false},
         {"Space with the pointer's highlight picks the cell under the pointer", {OverCell(22), Tap(KeySpace)},
          22, 22, 22, 7, false},
         {"Space with nothing highlighted picks nothing", {MoveTo(BelowX, BelowY), Tap(KeySpace)}, -1, -1, -1,
          10, false},
         {"the arrows move while a pick locks input; a Space then is dropped",
-         {Tap(KeyDown), Tap(KeySpace), AtOnce(Tap(KeyRight)), AtOnce(Tap(KeySpace))}, 1, 1, 0, 7, false},
+         {Tap(KeyArrowDown), Tap(KeySpace), AtOnce(Tap(KeyArrowRight)), AtOnce(Tap(KeySpace))}, 1, 1, 0, 7, false},
         // The pointer and the keys.
         {"a pointer move over the client area takes the highlight back",
-         {Tap(KeyDown), Tap(KeyRight), OverCell(30)}, -1, 30, -1, 10, false},
+         {Tap(KeyArrowDown), Tap(KeyArrowRight), OverCell(30)}, -1, 30, -1, 10, false},
         {"after that the next press starts under the pointer",
-         {Tap(KeyDown), Tap(KeyRight), OverCell(30), Tap(KeyRight)}, 30, 30, -1, 10, false},
+         {Tap(KeyArrowDown), Tap(KeyArrowRight), OverCell(30), Tap(KeyArrowRight)}, 30, 30, -1, 10, false},
         {"a pointer move over the menu bar leaves the keys their highlight",
-         {Tap(KeyDown), Tap(KeyRight), MoveTo(300, 5), Tap(KeySpace)}, 1, 1, 1, 7, false},
+         {Tap(KeyArrowDown), Tap(KeyArrowRight), MoveTo(300, 5), Tap(KeySpace)}, 1, 1, 1, 7, false},
         {"a click picks where the pointer is, whatever the keys highlighted",
-         {Tap(KeyDown), Tap(KeyRight), ClickCell(30)}, -1, 30, 30, 7, false},
+         {Tap(KeyArrowDown), Tap(KeyArrowRight), ClickCell(30)}, -1, 30, 30, 7, false},
         // The menu bar and the About box keep their keys.
         {"F10 selects the bar: the arrows are the bar's, Escape closes it, Escape again ends the game",
-         {Tap(KeyF10), Tap(KeyRight), Tap(KeyLeft), Tap(KeyEscape), Tap(KeyEscape)}, -1, -1, -1, 10, true},
+         {Tap(KeyF10), Tap(KeyArrowRight), Tap(KeyArrowLeft), Tap(KeyEscape), Tap(KeyEscape)}, -1, -1, -1, 10, true},
         {"with the bar selected Space is the bar's, Escape gives the keys back",
-         {Tap(KeyF10), Tap(KeySpace), Tap(KeyEscape), Tap(KeyDown)}, 0, 0, -1, 10, false},
+         {Tap(KeyF10), Tap(KeySpace), Tap(KeyEscape), Tap(KeyArrowDown)}, 0, 0, -1, 10, false},
         {"an open menu takes Down and Return: File, Exit",
-         {Tap(KeyDown), Tap('f', ModAlt), Tap(KeyDown), Tap(KeyReturn)}, 0, 0, -1, 10, true},
+         {Tap(KeyArrowDown), Tap('f', ModAlt), Tap(KeyArrowDown), Tap(KeyReturn)}, 0, 0, -1, 10, true},
         {"the About box takes the arrows, and the Return that closes it picks nothing",
-         {Tap(KeyDown), Tap('h', ModAlt), Tap('a'), Tap(KeyRight), Tap(KeyDown), Tap(KeyReturn)}, 0, 0, -1,
+         {Tap(KeyArrowDown), Tap('h', ModAlt), Tap('a'), Tap(KeyArrowRight), Tap(KeyArrowDown), Tap(KeyReturn)}, 0, 0, -1,
          10, false},
-        {"Escape with the keys' highlight ends the game", {Tap(KeyDown), Tap(KeyEscape)}, 0, 0, -1, 10, true},
+        {"Escape with the keys' highlight ends the game", {Tap(KeyArrowDown), Tap(KeyEscape)}, 0, 0, -1, 10, true},
     };
     for (const Case& c : cases) {
         FreshBoard fresh;
@@ -205,8 +205,8 @@ TEST(BoardKeys, KeysPlayTheSameMoveAsClicksOnTheCellCentres)
     };
     const Played clicked = play({ClickCell(40), ClickCell(41)});
     const Played keyed = play(Then({MoveTo(BelowX, BelowY)},
-                                   Then(Times(5, Tap(KeyDown)),
-                                        Then(Times(4, Tap(KeyRight)), {Tap(KeySpace), Tap(KeyRight), Tap(KeySpace)}))));
+                                   Then(Times(5, Tap(KeyArrowDown)),
+                                        Then(Times(4, Tap(KeyArrowRight)), {Tap(KeySpace), Tap(KeyArrowRight), Tap(KeySpace)}))));
     EXPECT_NE(clicked.score, 10 - 6) << "the clicks made no move";
     EXPECT_FALSE(clicked.locked) << "the move has not played out";
     EXPECT_EQ(std::memcmp(keyed.tiles, clicked.tiles, sizeof keyed.tiles), 0);
@@ -223,7 +223,7 @@ TEST(BoardKeys, KeysPlayTheSameMoveAsClicksOnTheCellCentres)
 TEST(BoardKeys, TheHighlightIsTheBoardsHover)
 {
     FreshBoard fresh;
-    RunSteps({MoveTo(BelowX, BelowY), Tap(KeyDown), Tap(KeyDown), Tap(KeyRight)});
+    RunSteps({MoveTo(BelowX, BelowY), Tap(KeyArrowDown), Tap(KeyArrowDown), Tap(KeyArrowRight)});
     std::vector<int32_t> hovered;
     for (const CellDraw& draw : RecordedCellDraws()) {
         if (draw.band == BandHover) hovered.push_back(CellOf(draw));

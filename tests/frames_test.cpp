@@ -112,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(Frames, ReferenceFrame,
                          ::testing::Combine(::testing::Values("start", "hover", "selected", "swap-half", "vanish",
                                                               "fall", "refill", "gameover"),
                                             ::testing::Values(1, 2)),
-                         [](const ::testing::TestParamInfo<ReferenceFrame::ParamType>& info) {
-                             std::string name = std::get<0>(info.param);
+                         [](const ::testing::TestParamInfo<ReferenceFrame::ParamType>& param) {
+                             std::string name = std::get<0>(param.param);
                              for (char& c : name) {
                                  if (c == '-') c = '_';
                              }
-                             return name + "_" + std::to_string(std::get<1>(info.param)) + "x";
+                             return name + "_" + std::to_string(std::get<1>(param.param)) + "x";
                          });
 
 // How many neighbouring pixels along the rows differ sharply: an edge drawn

@@ -190,6 +190,6 @@ TEST_P(GlyphAtlas, EveryPrintableCharacterIsDrawnAsSdlTtfDrawsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, GlyphAtlas, ::testing::ValuesIn(Faces),
-                         [](const ::testing::TestParamInfo<FaceCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FaceCase>& param) { return param.param.name; });
 
 }  // namespace

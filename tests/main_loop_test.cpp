@@ -176,7 +176,7 @@ TEST(MainLoop, OpenMenuStandsTheGameStillAndTheGapIsOneInterval)
     FreshBoard fresh;
     FakeShell shell(1000);
     shell.Key(1005, KeyF10);
-    shell.Key(1100, KeyRight);  // redrawn without a tick
+    shell.Key(1100, KeyArrowRight);  // redrawn without a tick
     shell.Key(1500, KeyEscape);
     shell.Quit(1600);
     const std::vector<uint32_t> ticks = RunLoggedMainLoop();

@@ -21,10 +21,10 @@ constexpr int32_t KeyAlt = 0x1001;
 constexpr int32_t KeyF4 = 0x1004;
 constexpr int32_t KeyF10 = 0x100A;
 constexpr int32_t KeyF11 = 0x100B;
-constexpr int32_t KeyLeft = 0x1010;
-constexpr int32_t KeyRight = 0x1011;
-constexpr int32_t KeyUp = 0x1012;
-constexpr int32_t KeyDown = 0x1013;
+constexpr int32_t KeyArrowLeft = 0x1010;
+constexpr int32_t KeyArrowRight = 0x1011;
+constexpr int32_t KeyArrowUp = 0x1012;
+constexpr int32_t KeyArrowDown = 0x1013;
 constexpr int32_t KeyOther = 0x1FFF;  // any key the game gives no meaning
 
 // Modifier bits.

@@ -57,13 +57,13 @@ int32_t KeypadArrow(SDL_Keycode key)
 {
     switch (key) {
     case SDLK_KP_4:
-        return KeyLeft;
+        return KeyArrowLeft;
     case SDLK_KP_6:
-        return KeyRight;
+        return KeyArrowRight;
     case SDLK_KP_8:
-        return KeyUp;
+        return KeyArrowUp;
     case SDLK_KP_2:
-        return KeyDown;
+        return KeyArrowDown;
     default:
         return KeyUnknown;
     }
@@ -97,13 +97,13 @@ int32_t TranslateKey(SDL_Keycode key, Uint16 mods)
     case SDLK_F11:
         return KeyF11;
     case SDLK_LEFT:
-        return KeyLeft;
+        return KeyArrowLeft;
     case SDLK_RIGHT:
-        return KeyRight;
+        return KeyArrowRight;
     case SDLK_UP:
-        return KeyUp;
+        return KeyArrowUp;
     case SDLK_DOWN:
-        return KeyDown;
+        return KeyArrowDown;
     default:
         return KeyOther;
     }
