@@ -1,31 +1,13 @@
-# The windowed game: the application shell, the tolvane executable, the
-# shell's tests on a scripted window layer, and the end-to-end test in a
-# real X server. Included from the top-level CMakeLists.txt.
-
-# The shell's decisions and loops: menu bar, About box, event dispatch and
-# the main loop. It reaches the window and the drawing only through
-# platform/window/window.h and platform/shell_view/shell_view.h, linked
-# beside it.
-add_library(tolvane-shell STATIC
-  app/about.cpp
-  app/about_loop.cpp
-  app/board_keys.cpp
-  app/dispatch.cpp
-  app/held_input.cpp
-  app/main_loop.cpp
-  app/menu.cpp
-  app/settings.cpp
-  app/shell_layout.cpp
-  app/shell_state.cpp
-)
-target_link_libraries(tolvane-shell PUBLIC tolvane-core tolvane-picture)
+# The windowed game: the tolvane executable, the shell's tests on a
+# scripted window layer, and the end-to-end tests in a real X server.
+# Included from the top-level CMakeLists.txt.
 
 add_executable(tolvane
   app/command_line.cpp
   app/main.cpp
 )
 target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-shell-view tolvane-window
-  tolvane-gfx-sdl)
+  tolvane-gfx-sdl tolvane-render tolvane-files tolvane-tree)
 
 if(NOT TOLVANE_BUILD_TESTS)
   return()
@@ -44,7 +26,7 @@ add_executable(tolvane-shell-tests
   tests/test_support.cpp
 )
 target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tolvane-gfx-record
-  GTest::gtest_main)
+  tolvane-picture tolvane-tree GTest::gtest_main)
 target_compile_definitions(tolvane-shell-tests PRIVATE TOLVANE_GAME="$<TARGET_FILE:tolvane>")
 add_dependencies(tolvane-shell-tests tolvane)
 gtest_discover_tests(tolvane-shell-tests)

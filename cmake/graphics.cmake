@@ -13,7 +13,8 @@ add_executable(tolvane-gfx-tests
   tests/partial_redraw_test.cpp
   tests/sheet_header_test.cpp
 )
-target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl GTest::gtest_main)
+target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl tolvane-image tolvane-render
+  tolvane-tree GTest::gtest_main)
 target_compile_definitions(tolvane-gfx-tests PRIVATE
   TOLVANE_SIM="$<TARGET_FILE:tolvane-sim>"
   TOLVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -24,7 +25,7 @@ gtest_discover_tests(tolvane-gfx-tests)
 # sanitizers' own allocator does too; it runs in the plain build only.
 if(NOT TOLVANE_SANITIZE)
   add_executable(tolvane-alloc-test tests/alloc_test.cpp)
-  target_link_libraries(tolvane-alloc-test PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl
+  target_link_libraries(tolvane-alloc-test PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl tolvane-tree
     GTest::gtest_main)
   target_compile_definitions(tolvane-alloc-test PRIVATE
     TOLVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -33,4 +34,4 @@ endif()
 
 # Measures the median time of one offscreen frame at rest and during a move.
 add_executable(tolvane-frame-time tools/frame_time/main.cpp)
-target_link_libraries(tolvane-frame-time PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl)
+target_link_libraries(tolvane-frame-time PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl tolvane-tree)

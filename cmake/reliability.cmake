@@ -8,7 +8,7 @@ endif()
 # The soak: random play with checks after every tick. The short run is part
 # of the test suite; `soak-long` runs ten million ticks.
 add_executable(tolvane-soak tests/soak/soak.cpp)
-target_link_libraries(tolvane-soak PRIVATE tolvane-core tolvane-gfx-record)
+target_link_libraries(tolvane-soak PRIVATE tolvane-core tolvane-gfx-record tolvane-tree)
 add_test(NAME soak.random-play-200k COMMAND tolvane-soak 200000 20261218)
 set_tests_properties(soak.random-play-200k PROPERTIES LABELS soak TIMEOUT 900)
 add_custom_target(soak-long
@@ -18,7 +18,7 @@ add_custom_target(soak-long
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(tolvane-script-fuzz tests/fuzz/script_fuzz.cpp tools/sim/script.cpp)
-  target_link_libraries(tolvane-script-fuzz PRIVATE tolvane-core tolvane-gfx-record)
+  target_link_libraries(tolvane-script-fuzz PRIVATE tolvane-core tolvane-gfx-record tolvane-tree)
   target_compile_options(tolvane-script-fuzz PRIVATE -fsanitize=fuzzer)
   target_link_options(tolvane-script-fuzz PRIVATE -fsanitize=fuzzer)
   # The seed corpus, once, as a plain test of the harness.
@@ -31,9 +31,9 @@ endif()
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_library(tolvane-gfx-null STATIC tools/bench/graphics_null.cpp)
-  target_link_libraries(tolvane-gfx-null PUBLIC tolvane-picture)
+  target_link_libraries(tolvane-gfx-null PUBLIC tolvane-picture-door PRIVATE tolvane-tree)
   add_executable(tolvane-bench-logic tools/bench/logic_bench.cpp tools/bench/sessions.cpp)
-  target_link_libraries(tolvane-bench-logic PRIVATE tolvane-script tolvane-core tolvane-gfx-null
+  target_link_libraries(tolvane-bench-logic PRIVATE tolvane-script tolvane-core tolvane-gfx-null tolvane-tree
     benchmark::benchmark)
 endif()
 
@@ -60,6 +60,6 @@ endif()
 # plain blended copies. tools/bench.sh runs both benchmarks and reports ratios.
 if(benchmark_FOUND)
   add_executable(tolvane-bench-frame tools/bench/frame_bench.cpp tools/bench/sessions.cpp)
-  target_link_libraries(tolvane-bench-frame PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl
+  target_link_libraries(tolvane-bench-frame PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl tolvane-tree
     benchmark::benchmark)
 endif()
