@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$root/tools/packages.sh"
-install_missing play.sh "${game_packages[@]}"
+install_missing play.sh "${game_packages[@]}" --optional "${game_optional_packages[@]}"
 
 cmake -S "$root" -B "$root/build-play" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTOLVANE_BUILD_TESTS=OFF >/dev/null

@@ -9,15 +9,15 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc)"
 
 cd "$root/build"
-ctest --output-on-failure -j "$jobs"
+ctest --no-tests=error --output-on-failure -j "$jobs"
 
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-san" -G Ninja \
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-san" -G Ninja -DTOLVANE_BUILD_TESTS=ON \
   -DTOLVANE_SANITIZE=ON -DTOLVANE_WERROR="$werror" >/dev/null
 cmake --build "$root/build-san"
 cd "$root/build-san"
-ctest --output-on-failure -j "$jobs" -LE e2e
+ctest --no-tests=error --output-on-failure -j "$jobs" -LE e2e
 # Of the tests that need an X server, the bad tile sheets run here too: the
 # sanitizers watch every refusal path of the real game.
-ctest --output-on-failure -j "$jobs" -L sheets
+ctest --no-tests=error --output-on-failure -j "$jobs" -L sheets

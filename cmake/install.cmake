@@ -54,11 +54,12 @@ add_test(NAME package
     --version ${PROJECT_VERSION} --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-package)
 set_tests_properties(package PROPERTIES LABELS "e2e;package" TIMEOUT 600)
 
-# play.sh without the game's packages, root or sudo: one line naming them.
+# play.sh on made-up machines: what it installs, refuses and warns about.
 add_test(NAME play-script
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/play_script_test.py
     ${CMAKE_CURRENT_SOURCE_DIR})
-set_tests_properties(play-script PROPERTIES LABELS scripts TIMEOUT 60)
+set_tests_properties(play-script PROPERTIES LABELS scripts TIMEOUT 60
+  PASS_REGULAR_EXPRESSION "play.sh: [0-9]+ cases passed")
 
 # A packager's build without the tests and their tools.
 add_test(NAME packager-build

@@ -70,7 +70,9 @@ def measure(status, packages):
 def main():
     installed = read_status()
     base = base_system(installed)
-    game, tests = package_list("game_packages"), package_list("test_packages")
+    # Both install the optional packages too when they can.
+    game = package_list("game_packages") + package_list("game_optional_packages")
+    tests = package_list("test_packages")
     with tempfile.NamedTemporaryFile("w", prefix="tolvane-base-status-") as status:
         status.write("\n\n".join(installed[n][1] for n in sorted(base)) + "\n")
         status.flush()

@@ -2,12 +2,18 @@
 # what building and running the game needs, what the tests and the tools
 # add, and their installation.
 
-# The game: compiler and build tools, the libraries it links, and fonts
-# (a sans-serif face, and one with Hangul for the About box).
+# The game: compiler and build tools, the libraries it links, and a
+# sans-serif font.
 game_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev zlib1g-dev libpng-dev
-  fontconfig fonts-dejavu-core fonts-nanum
+  fontconfig fonts-dejavu-core
+)
+
+# What the game runs without: a face with Hangul for the About box, whose
+# Korean text shows as boxes otherwise.
+game_optional_packages=(
+  fonts-nanum
 )
 
 # The tests besides: GoogleTest and Google Benchmark, the X server and the
@@ -20,28 +26,41 @@ test_packages=(
 )
 
 # Installs those of the named packages that are missing, with apt-get as
-# root or through sudo. Without either, names them in one line on standard
-# error and exits with status 1. $1 is the name the messages start with.
+# root or through sudo; apt waits for another apt or dpkg to finish instead
+# of failing on its lock. The packages after "--optional" are wanted but
+# not needed: when only they are missing and neither root nor sudo is at
+# hand, one warning line names them and the caller goes on. Otherwise,
+# without root or sudo, one line names every missing package and the
+# script exits with status 1. $1 is the name the messages start with.
 install_missing() {
   local who="$1"
   shift
-  local missing=() package
+  local missing=() needed=0 optional=0 package
   for package in "$@"; do
+    if [[ "$package" == "--optional" ]]; then
+      optional=1
+      continue
+    fi
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
       missing+=("$package")
+      ((optional)) || needed=1
     fi
   done
   ((${#missing[@]})) || return 0
   local sudo=""
   if [[ $(id -u) -ne 0 ]]; then
     if ! command -v sudo >/dev/null; then
-      echo "$who: missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
-      exit 1
+      if ((needed)); then
+        echo "$who: missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
+        exit 1
+      fi
+      echo "$who: warning: going on without ${missing[*]}; as root, run: apt-get install ${missing[*]}" >&2
+      return 0
     fi
     sudo="sudo"
   fi
   echo "$who: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
+  $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 }

@@ -5,9 +5,12 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/tools/packages.sh"
-install_missing setup "${game_packages[@]}" "${test_packages[@]}"
+# The tests need the optional font too: they draw the About box's Korean text.
+install_missing setup "${game_packages[@]}" "${game_optional_packages[@]}" "${test_packages[@]}"
 
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
-cmake -S "$root" -B "$root/build" -G Ninja -DTOLVANE_WERROR="$werror" >/dev/null
+# Tests on even when build/ was configured without them before (the
+# README's Install step does that), so the suite is always built.
+cmake -S "$root" -B "$root/build" -G Ninja -DTOLVANE_BUILD_TESTS=ON -DTOLVANE_WERROR="$werror" >/dev/null
 cmake --build "$root/build"
