@@ -1,6 +1,7 @@
 // tolvane-sim's files and streams when they fail: a frame that cannot be
 // written leaves whatever stood at its path alone, lost output is an error,
-// and a script that is no file is refused like any unreadable one. Each run
+// a script that is no file is refused like any unreadable one, and the
+// command line answers --help and --version and names what it refuses. Each run
 // is the real binary in a child process, in a folder of its own.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "tests/child_process.h"
+#include "tolvane_version.h"
 
 namespace {
 
@@ -247,4 +249,38 @@ TEST_F(SimFolder, ErrorLinesQuoteInputShortAndPrintable)
     const ChildRun name = RunSimIn(dir_, {"no\x1b[1m.txt"});
     EXPECT_EQ(name.status, 2);
     EXPECT_EQ(name.err, "tolvane-sim: cannot read script 'no\\x1b[1m.txt': No such file or directory\n");
+}
+
+TEST_F(SimFolder, CommandLineHelpVersionAndBadArguments)
+{
+    Write("-script.txt", "dump\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* outStart;  // what standard output begins with
+        const char* err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: tolvane-sim [--scale N] [SCRIPT]\n", ""},
+        {{"--scale", "2", "--help"}, 0, "Usage: tolvane-sim", ""},
+        {{"--version"}, 0, "tolvane-sim " TOLVANE_VERSION "\n", ""},
+        {{"--frob"}, 2, "", "tolvane-sim: unknown option '--frob' (see 'tolvane-sim --help')\n"},
+        {{"-x\x1b[2J"}, 2, "", "tolvane-sim: unknown option '-x\\x1b[2J' (see 'tolvane-sim --help')\n"},
+        {{"a.txt", "b.txt"}, 2, "", "tolvane-sim: one script at most, not also 'b.txt' (see 'tolvane-sim --help')\n"},
+        {{"--scale", "5"}, 2, "", "tolvane-sim: --scale takes a whole number from 1 to 4, not '5'\n"},
+        {{"--scale"}, 2, "", "tolvane-sim: --scale takes a whole number from 1 to 4, not ''\n"},
+        // After "--" a name that starts with a dash is a script's.
+        {{"--", "-script.txt"}, 0, "{", ""},
+    };
+    for (const Case& c : cases) {
+        const ChildRun run = RunSimIn(dir_, c.args);
+        const std::string shown = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_EQ(run.status, c.status) << shown;
+        EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << shown << ": " << run.out.substr(0, 80);
+        EXPECT_EQ(run.err, c.err) << shown;
+    }
+    // The help names every script command.
+    const ChildRun help = RunSimIn(dir_, {"--help"});
+    for (const char* command : {"move X Y", "release", "click CELL", "tick [N]", "settle", "dump", "frame FILE"}) {
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    }
 }

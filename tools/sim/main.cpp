@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "platform/gfx/gfx.h"
 #include "render/graphics_objects.h"
+#include "tolvane_version.h"
 #include "tools/sim/script.h"
 
 namespace {
@@ -25,35 +26,93 @@ bool ReadAll(std::FILE* file, std::string& text)
     return !std::ferror(file);
 }
 
+const char* const SimHelp =
+    "Usage: tolvane-sim [--scale N] [SCRIPT]\n"
+    "       tolvane-sim --help | --version\n"
+    "\n"
+    "Runs the game headless from SCRIPT (standard input without one), each\n"
+    "tick as if exactly 1/60 s had gathered. One command a line; # starts a\n"
+    "comment:\n"
+    "  move X Y      a pointer move to client pixel (X, Y)\n"
+    "  release       a left-button release\n"
+    "  click CELL    move to the centre of cell CELL (0 to 53), then release\n"
+    "  tick [N]      N ticks, default 1\n"
+    "  settle        ticks until the board is at rest and input unlocked\n"
+    "  dump          prints the state as one line of JSON\n"
+    "  frame FILE    writes the frame of the last tick as a PNG\n"
+    "\n"
+    "Options:\n"
+    "  --scale N     draw the frames at N times the size (1 to 4)\n"
+    "  --help        print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "  --            what follows is the script's name, even if it starts with -\n"
+    "\n"
+    "Exit status: 0 when the whole script ran; 1 when a settle did not settle,\n"
+    "the output could not be written or the tile sheet is missing; 2 for a bad\n"
+    "command line, a script that cannot be read or has a bad line, and a frame\n"
+    "that cannot be written.\n";
+
+// What the command line asks for.
+struct SimArguments {
+    int32_t scale = 1;
+    const char* script = nullptr;  // null: standard input
+};
+
+// Reads the arguments into arguments; -1 when the script is to run, else
+// the exit status (0 after --help or --version, 2 for a bad command line,
+// named on standard error).
+int ReadArguments(int argc, char** argv, SimArguments& arguments)
+{
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && argument == "--help") {
+            std::fputs(SimHelp, stdout);
+            return 0;
+        } else if (options && argument == "--version") {
+            std::fputs("tolvane-sim " TOLVANE_VERSION "\n", stdout);
+            return 0;
+        } else if (options && argument == "--scale") {
+            const char* value = i + 1 < argc ? argv[++i] : "";
+            if (std::strlen(value) != 1 || value[0] < '1' || value[0] > '4') {
+                std::fprintf(stderr, "tolvane-sim: --scale takes a whole number from 1 to 4, not '%s'\n",
+                             QuoteInput(value).c_str());
+                return 2;
+            }
+            arguments.scale = value[0] - '0';
+        } else if (options && argument.size() > 1 && argument[0] == '-') {
+            std::fprintf(stderr, "tolvane-sim: unknown option '%s' (see 'tolvane-sim --help')\n",
+                         QuoteInput(argument).c_str());
+            return 2;
+        } else if (arguments.script == nullptr) {
+            arguments.script = argv[i];
+        } else {
+            std::fprintf(stderr, "tolvane-sim: one script at most, not also '%s' (see 'tolvane-sim --help')\n",
+                         QuoteInput(argument).c_str());
+            return 2;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int32_t scale = 1;
-    if (argc >= 2 && std::strcmp(argv[1], "--scale") == 0) {
-        const char* value = argc >= 3 ? argv[2] : "";
-        if (std::strlen(value) != 1 || value[0] < '1' || value[0] > '4') {
-            std::fprintf(stderr, "tolvane-sim: --scale takes a whole number from 1 to 4, not '%s'\n",
-                         QuoteInput(value).c_str());
-            return 2;
-        }
-        scale = value[0] - '0';
-        argv += 2;
-        argc -= 2;
-    }
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: tolvane-sim [--scale N] [SCRIPT]\n");
-        return 2;
-    }
+    SimArguments arguments;
+    const int argumentStatus = ReadArguments(argc, argv, arguments);
+    if (argumentStatus >= 0) return argumentStatus;
     std::string text;
-    std::FILE* file = argc == 2 ? std::fopen(argv[1], "rb") : stdin;
+    std::FILE* file = arguments.script != nullptr ? std::fopen(arguments.script, "rb") : stdin;
     const bool read = file != nullptr && ReadAll(file, text);
     const int readError = errno;
     if (file != nullptr && file != stdin) std::fclose(file);
     if (!read) {
-        if (argc == 2) {
+        if (arguments.script != nullptr) {
             std::fprintf(stderr, "tolvane-sim: cannot read script '%s': %s\n",
-                         QuoteInput(argv[1]).c_str(), std::strerror(readError));
+                         QuoteInput(arguments.script).c_str(), std::strerror(readError));
         } else {
             std::fprintf(stderr, "tolvane-sim: cannot read the script from standard input: %s\n",
                          std::strerror(readError));
@@ -71,7 +130,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tolvane-sim: %s\n", message.c_str());
         return 1;
     }
-    GfxSetOffscreenScale(scale);
+    GfxSetOffscreenScale(arguments.scale);
     if (!InitD3D(nullptr)) {
         std::fprintf(stderr, "tolvane-sim: %s\n", GfxLastError());
         return 1;
