@@ -6,6 +6,7 @@
 #include "app/about.h"
 #include "app/dispatch.h"
 #include "app/held_input.h"
+#include "app/pointer.h"
 #include "platform/shell_view/shell_view.h"
 #include "platform/window/window.h"
 
@@ -25,6 +26,7 @@ int32_t RunAboutBox()
             TakeHeldOff(event)) {
             continue;
         }
+        NoteModalPointer(event);
         if (event.kind == WindowEventKind::KeyDown) {
             HoldOffKey(event.key);
         } else if (event.kind == WindowEventKind::ButtonDown) {

@@ -1,6 +1,7 @@
 // Event dispatch. The pointer is the game's only over the client area, in
-// client coordinates; a press is not the game's at all, a release is, and
-// Escape asks to quit. The arrows, Space and Return play on the board
+// client coordinates; a press and a release carry their own position, which
+// the board's cursor takes as from a move; a release picks, and Escape asks
+// to quit. The arrows, Space and Return play on the board
 // (app/board_keys.h). Everything with Alt, F10, and anything while the bar
 // is in use, belongs to the menu bar.
 #include "app/dispatch.h"
@@ -8,6 +9,7 @@
 #include "app/board_keys.h"
 #include "app/held_input.h"
 #include "app/menu.h"
+#include "app/pointer.h"
 #include "app/shell_state.h"
 #include "board/board.h"
 #include "board/input.h"
@@ -17,8 +19,7 @@ namespace {
 
 bool OverClient(const WindowEvent& event)
 {
-    return event.x >= 0 && event.x < WindowWidth && event.y >= MenuBarHeight &&
-           event.y < WindowHeight;
+    return OverClientArea(event.x, event.y);
 }
 
 void Apply(const MenuOutcome& outcome, DispatchResult& result)
@@ -98,20 +99,28 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         const MenuOutcome outcome = MenuPointerMove(event.x, event.y);
         Apply(outcome, result);
         // Over the menu bar or outside the window the cursor keeps its
-        // last value, and the keys keep the highlight.
-        if (!outcome.consumed && OverClient(event)) {
-            HandHighlightToPointer();
-            OnPointerMove(*g_board, event.x, event.y - MenuBarHeight);
+        // last value, and the keys keep the highlight. A move an open menu
+        // takes is one the board catches up with when the menu closes.
+        if (OverClient(event)) {
+            if (outcome.consumed) {
+                MissPointerMove();
+            } else {
+                PointerMovedOverClient(*g_board, event.x, event.y);
+            }
         }
         break;
     }
     case WindowEventKind::ButtonDown: {
         g_shell.pointerOutside = false;
+        NotePointer(event.x, event.y);
         TakeHeldOff(event);
         const MenuOutcome outcome = MenuPointerDown(event.x, event.y);
         Apply(outcome, result);
         if (outcome.consumed) {
             HoldOffPointerRelease();
+            if (OverClient(event)) MissPointerMove();
+        } else if (OverClient(event)) {
+            PointerMovedOverClient(*g_board, event.x, event.y);
         }
         break;
     }
@@ -120,12 +129,19 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
         // press made there. A release outside the window comes at the
         // window's edge, where the pointer was last inside; it is neither
         // the bar's nor the board's.
+        // Over the client area the release picks the cell under it, not
+        // the one the cursor last showed (the keys may have moved it).
         const bool heldOff = TakeHeldOff(event);
         const MenuOutcome outcome =
             g_shell.pointerOutside ? MenuPointerUp(-1, -1) : MenuPointerUp(event.x, event.y);
         Apply(outcome, result);
-        if (!outcome.consumed && !heldOff && !g_shell.pointerOutside && OverClient(event)) {
-            OnButtonRelease(*g_board);
+        if (g_shell.pointerOutside) {
+            break;
+        }
+        NotePointer(event.x, event.y);
+        if (!outcome.consumed && OverClient(event)) {
+            PointerMovedOverClient(*g_board, event.x, event.y);
+            if (!heldOff) OnButtonRelease(*g_board);
         }
         break;
     }

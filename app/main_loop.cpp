@@ -19,7 +19,9 @@
 #include "app/dispatch.h"
 #include "app/loop.h"
 #include "app/menu.h"
+#include "app/pointer.h"
 #include "app/shell_state.h"
+#include "board/board.h"
 #include "platform/shell_view/shell_view.h"
 #include "platform/window/window.h"
 
@@ -56,6 +58,7 @@ void CloseTickLog()
 // ran the About box, or the menu bar is in use now.
 bool Handle(const WindowEvent& event)
 {
+    const bool menuWasActive = MenuActive();
     const DispatchResult result = DispatchWindowEvent(event);
     if (result.menuChanged) {
         UiShowMenu(MenuView());
@@ -66,9 +69,15 @@ bool Handle(const WindowEvent& event)
     if ((result.menuChanged || result.repaint) && MenuActive()) {
         UiRedraw();
     }
+    // Every modal box and every menu that closes ends here: the board
+    // catches up with where the pointer went meanwhile.
     if (result.command == CommandAbout) {
         RunAboutBox();
+        CatchUpPointer(*g_board);
         return true;
+    }
+    if (menuWasActive && !MenuActive()) {
+        CatchUpPointer(*g_board);
     }
     return MenuActive();
 }

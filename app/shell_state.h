@@ -1,6 +1,6 @@
 // The shell's state between events, all in one place: the menu bar, the
 // About box, the keyboard's highlight on the board, the input held off
-// from the game, where the pointer is, whether a quit was asked for, and
+// from the game, where the pointer is and whether the board missed it, whether a quit was asked for, and
 // the tick log. ResetShell puts all of it back as the game starts.
 #pragma once
 
@@ -19,6 +19,7 @@ struct ShellState {
     BoardKeysState boardKeys{NoCell, false, 0, 0};
     HeldInput held{};
     bool pointerOutside = false;  // from the pointer leaving the window until it comes back
+    bool pointerMissed = false;   // it moved over the client area while a menu or a box had it
     bool quitPosted = false;      // a quit request was made; the main loop ends on it
     std::FILE* tickLog = nullptr;  // TOLVANE_TICK_LOG's file while the main loop runs
 };

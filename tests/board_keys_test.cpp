@@ -30,7 +30,8 @@ constexpr int32_t BelowX = 600, BelowY = MenuBarHeight + 440;
 // the step is marked to come at the same millisecond as the one before.
 struct Step {
     char kind;  // 'k' key down and up, 'd' down, 'r' repeat, 'u' up, 'M' move, 'C' click, 'L' leave,
-                // 'W' x more milliseconds pass
+                // 'E' enter, 'P' press and release with no move before them, 'W' x more
+                // milliseconds pass
     int32_t key;
     int32_t mods;
     int32_t x, y;
@@ -45,6 +46,9 @@ Step MoveTo(int32_t x, int32_t y) { return Step{'M', 0, 0, x, y, false}; }
 Step OverCell(int32_t cell) { return MoveTo(CellX(cell), CellY(cell)); }
 Step ClickCell(int32_t cell) { return Step{'C', 0, 0, CellX(cell), CellY(cell), false}; }
 Step LeaveWindow() { return Step{'L', 0, 0, 0, 0, false}; }
+Step EnterWindow() { return Step{'E', 0, 0, 0, 0, false}; }
+// A click where the pointer rests: the window reports no move first.
+Step ClickInPlace(int32_t cell) { return Step{'P', 0, 0, CellX(cell), CellY(cell), false}; }
 Step Wait(int32_t ms) { return Step{'W', 0, 0, ms, 0, false}; }
 Step AtOnce(Step step)
 {
@@ -78,6 +82,11 @@ bool RunSteps(const std::vector<Step>& steps)
         case 'M': shell.Move(at, step.x, step.y); break;
         case 'C': shell.Click(at, step.x, step.y); break;
         case 'L': shell.Leave(at); break;
+        case 'E': shell.Enter(at); break;
+        case 'P':
+            shell.Press(at, step.x, step.y);
+            shell.Release(at + 1, step.x, step.y);
+            break;
         case 'W': at += static_cast<uint32_t>(step.x); break;
         }
     }
@@ -157,6 +166,24 @@ TEST(BoardKeys, HighlightPicksAndWhoHasTheKeys)
          {Tap(KeyArrowDown), Tap(KeyArrowRight), MoveTo(300, 5), Tap(KeySpace)}, 1, 1, 1, 7, false},
         {"a click picks where the pointer is, whatever the keys highlighted",
          {Tap(KeyArrowDown), Tap(KeyArrowRight), ClickCell(30)}, -1, 30, 30, 7, false},
+        {"a click in place picks the cell under the pointer, not the keys' highlight",
+         {OverCell(20), Tap(KeyArrowRight), Tap(KeyArrowRight), ClickInPlace(20)}, -1, 20, 20, 7, false},
+        // After a box or a menu the board has the pointer where it is now.
+        {"a move while the About box is open: a click in place after it picks the cell under the pointer",
+         {OverCell(10), Tap('h', ModAlt), Tap('a'), OverCell(30), Tap(KeyReturn), ClickInPlace(30)}, -1, 30, 30,
+         7, false},
+        {"a move while a menu is open: the cursor follows once it closes",
+         {OverCell(10), Tap('h', ModAlt), OverCell(30), Tap(KeyEscape), Tap(KeyEscape)}, -1, 30, -1, 10, false},
+        {"the pointer left the window while the About box was open: the cursor stays",
+         {OverCell(10), Tap('h', ModAlt), Tap('a'), OverCell(30), LeaveWindow(), Tap(KeyReturn)}, -1, 10, -1, 10,
+         false},
+        {"the pointer left and came back while the About box was open: the cursor follows",
+         {OverCell(10), Tap('h', ModAlt), Tap('a'), LeaveWindow(), EnterWindow(), OverCell(31), Tap(KeyReturn)},
+         -1, 31, -1, 10, false},
+        {"no move while the About box was open: the keys keep their highlight",
+         {OverCell(22), Tap(KeyArrowRight), Tap(KeyArrowRight), Tap('h', ModAlt), Tap('a'), Tap(KeyReturn),
+          Tap(KeySpace)},
+         23, 23, 23, 7, false},
         // The menu bar and the About box keep their keys.
         {"F10 selects the bar: the arrows are the bar's, Escape closes it, Escape again ends the game",
          {Tap(KeyF10), Tap(KeyArrowRight), Tap(KeyArrowLeft), Tap(KeyEscape), Tap(KeyEscape)}, -1, -1, -1, 10, true},

@@ -253,10 +253,16 @@ TEST(MainLoop, PointerInputReachesTheBoardOnlyOverTheClientArea)
              s.Move(1100, CellX(10), CellY(10));
              s.Release(1110, 300, 5);
          }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+        // The board then has the pointer where it is now.
         {"the click that closes an open menu picks nothing", [](FakeShell& s) {
              s.Key(1100, 'f', ModAlt);
              s.Click(1200, CellX(10), CellY(10));
-         }, -1, -1, -1, 10},
+         }, CellX(10), CellY(10) - MenuBarHeight, -1, 10},
+        {"a press and release with no move before them pick the cell under them", [](FakeShell& s) {
+             s.Move(1100, CellX(10), CellY(10));
+             s.Press(1200, CellX(11), CellY(11));
+             s.Release(1210, CellX(12), CellY(12));
+         }, CellX(12), CellY(12) - MenuBarHeight, 12, 7},
         {"a press on the bar released over a cell picks nothing", [](FakeShell& s) {
              s.Press(1100, 300, 5);
              s.Move(1110, CellX(10), CellY(10));
