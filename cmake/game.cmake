@@ -72,4 +72,5 @@ set_tests_properties(window-startup PROPERTIES LABELS e2e TIMEOUT 120)
 add_test(NAME window-signals
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_signals.py
     --game $<TARGET_FILE:tolvane>)
-set_tests_properties(window-signals PROPERTIES LABELS e2e TIMEOUT 120)
+set_tests_properties(window-signals PROPERTIES LABELS e2e TIMEOUT 180
+  PASS_REGULAR_EXPRESSION "window signals: [0-9]+ passed, 0 failed")

@@ -45,7 +45,8 @@ add_test(NAME sheets.bad-tile-sheets
     $<TARGET_FILE:tolvane> ${CMAKE_CURRENT_SOURCE_DIR}/resources)
 # Labelled e2e as it needs an X server, and sheets so that the sanitizer
 # pass of test.sh, which leaves the other e2e tests out, still runs it.
-set_tests_properties(sheets.bad-tile-sheets PROPERTIES LABELS "e2e;sheets" TIMEOUT 300)
+set_tests_properties(sheets.bad-tile-sheets PROPERTIES LABELS "e2e;sheets" TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "bad tile sheets: [0-9]+ passed, [0-9]+ skipped, 0 failed")
 if(TOLVANE_SANITIZE)
   # In a real window, what LeakSanitizer finds at exit is the window system's
   # own state: the D-Bus connection SDL keeps for the process, and the GL

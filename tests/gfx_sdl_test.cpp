@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -562,21 +564,38 @@ TEST_F(SheetLoader, RefusesWhatIsNoUsableImageWithOneLineSayingWhy)
     }
 }
 
-TEST_F(SheetLoader, UnreadableFileIsRefusedUnlessTheUserReadsEverything)
+TEST_F(SheetLoader, UnreadableFileIsRefused)
 {
     WriteSheetPng(dir_ + "/tile.pdn");
-    chmod("tile.pdn", 0);
-    // The superuser reads a file without read permission, so the check
-    // only tells when the open itself fails.
-    const bool canRead = access("tile.pdn", R_OK) == 0;
-    GfxTexture* sheet = GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack);
-    if (canRead) {
-        EXPECT_NE(sheet, nullptr) << GfxLastError();
-    } else {
-        EXPECT_EQ(sheet, nullptr);
-        EXPECT_EQ(GfxLastError(), Message("Permission denied"));
+    ASSERT_EQ(chmod("tile.pdn", 0), 0);
+    // The superuser reads a file without read permission: as root the load
+    // runs in a child that has become nobody, and reports back through a
+    // pipe whether it was refused and why.
+    const bool root = geteuid() == 0;
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    const pid_t child = root ? fork() : 0;
+    ASSERT_GE(child, 0) << std::strerror(errno);
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        GfxTexture* sheet = GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack);
+        const std::string said = sheet == nullptr ? GfxLastError() : "loaded";
+        GfxRelease(sheet);
+        const bool whole = write(report[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        if (root) _exit(whole ? 0 : 4);
     }
-    GfxRelease(sheet);
+    close(report[1]);
+    int status = 0;
+    if (root) {
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    std::string said(4096, '\0');
+    const ssize_t got = read(report[0], &said[0], said.size());
+    close(report[0]);
+    said.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    EXPECT_EQ(said, Message("Permission denied"));
 }
 
 TEST(GfxFailures, CreatingWithoutWhatItNeedsReturnsNullAndSaysWhy)
@@ -587,11 +606,16 @@ TEST(GfxFailures, CreatingWithoutWhatItNeedsReturnsNullAndSaysWhy)
     EXPECT_NE(std::string(GfxLastError()).find("no graphics device"), std::string::npos);
     EXPECT_EQ(GfxCreateFont(nullptr, 12, 700, "돋음"), nullptr);
     EXPECT_EQ(GfxCreateSprite(nullptr), nullptr);
-    // Drawing with nothing does nothing.
+    EXPECT_FALSE(GfxWriteFrame(nullptr, "x.png"));
+    const std::string noDevice = GfxLastError();
+    EXPECT_NE(noDevice.find("no graphics device"), std::string::npos) << noDevice;
+    // Drawing with nothing does nothing: no crash, no file, and no error of
+    // its own in place of the last one.
     GfxClear(nullptr, ClearColour);
     GfxPresent(nullptr);
     GfxDrawRegion(nullptr, nullptr, GfxRect{0, 0, 64, 64}, 0xFFFFFFFFu);
-    EXPECT_FALSE(GfxWriteFrame(nullptr, "x.png"));
+    EXPECT_EQ(GfxLastError(), noDevice);
+    EXPECT_NE(access("x.png", F_OK), 0);
 }
 
 }  // namespace

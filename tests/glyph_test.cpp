@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct FaceCase {
     int32_t weight;
     const char* face;
 };
+
+void PrintTo(const FaceCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << c.height << " px, weight " << c.weight << ")";
+}
 
 const FaceCase Faces[] = {
     {"HudFont", 12, 700, "돋음"},

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/loop.h"
@@ -24,6 +26,20 @@ namespace {
 struct Scale {
     int32_t num, den;
 };
+
+// How test names and failures show a scale: "3/2", and "1_5x" in a name.
+void PrintTo(const Scale& scale, std::ostream* out)
+{
+    *out << scale.num << "/" << scale.den;
+}
+
+std::string ScaleName(const ::testing::TestParamInfo<Scale>& info)
+{
+    const Scale& s = info.param;
+    const int32_t whole = s.num / s.den;
+    const int32_t tenths = s.num % s.den * 10 / s.den;
+    return std::to_string(whole) + (tenths != 0 ? "_" + std::to_string(tenths) : "") + "x";
+}
 
 class PartialRedraw : public ::testing::TestWithParam<Scale> {
 protected:
@@ -167,6 +183,7 @@ TEST_P(PartialRedraw, DrawsUnderAChangedOneAreTheWholeFrame)
 
 // At its own size, twice it, and one and a half times (a window of 960 by
 // 720), where picture pixels map onto one or two window pixels.
-INSTANTIATE_TEST_SUITE_P(Scales, PartialRedraw, ::testing::Values(Scale{1, 1}, Scale{2, 1}, Scale{3, 2}));
+INSTANTIATE_TEST_SUITE_P(Scales, PartialRedraw, ::testing::Values(Scale{1, 1}, Scale{2, 1}, Scale{3, 2}),
+                         ScaleName);
 
 }  // namespace

@@ -15,13 +15,24 @@ TEST(RandomSource, FirstValuesAfterProgramLoadAndReseeds)
     EXPECT_EQ(NextRandom(), 16838);
 }
 
-TEST(RandomSource, ValuesStayWithin15Bits)
+// A value is bits 16 to 30 of the new state: the state's top bit never
+// shows. Seeds picked so that the new state's top 16 bits are those given.
+TEST(RandomSource, ValueIsBits16To30OfTheNewState)
 {
-    SeedRandom(0xFFFFFFFFu);
-    for (int i = 0; i < 100000; ++i) {
-        const int32_t value = NextRandom();
-        ASSERT_GE(value, 0);
-        ASSERT_LE(value, 32767);
+    struct Case {
+        uint32_t seed;
+        uint32_t newStateTop16;
+        int32_t value;
+    } cases[] = {
+        {0xA1639107u, 0xFFFF, 32767},
+        {0x0CC89107u, 0x8000, 0},
+        {0x21639107u, 0x7FFF, 32767},
+        {0x8CC89107u, 0x0000, 0},
+    };
+    for (const Case& c : cases) {
+        SeedRandom(c.seed);
+        EXPECT_EQ(NextRandom(), c.value) << std::hex << c.seed;
+        EXPECT_EQ(g_randomState >> 16, c.newStateTop16) << std::hex << c.seed;
     }
 }
 

@@ -127,9 +127,18 @@ TEST(SimSession, WholeMovePlaysOutWithItsCascades)
     EXPECT_NE(settled.find("\"phase\":0,\"phaseFrames\":0"), std::string::npos);
     EXPECT_NE(settled.find("\"inputLocked\":false"), std::string::npos);
     EXPECT_NE(settled.find("Frame Rate 60.0"), std::string::npos);
-    // The rules are deterministic: this session always ends here. Its score
-    // is 10, less 6 for the two clicks, plus one per tile vanished and one
-    // per tile grown in (75 each).
+    // The rules and the random source are deterministic: this session
+    // always ends here. The three numbers were recorded from tolvane-sim
+    // running this very script when the rules were first built, and were
+    // checked against a tick-by-tick dump of the session: 8 cascades take
+    // 75 tiles away and grow 75 in. So the score is 10, less 6 for the two
+    // clicks, plus 75 and 75. The last tick is the first click's tick, 29
+    // more of the slide, 7 per tile vanishing and 15 per tile growing in,
+    // one more for each of the 8 vanish, 8 fall and 8 refill phases, the
+    // tick that finds no more links and the one that unlocks input:
+    // 1 + 29 + 525 + 1125 + 24 + 2 = 1706. The random state is the one
+    // recorded then; any change to the fill, the refills or the random
+    // source shows in it.
     EXPECT_NE(settled.find("{\"tick\":1706,"), std::string::npos) << settled;
     EXPECT_NE(settled.find("\"score\":154,"), std::string::npos);
     EXPECT_NE(settled.find("\"randomState\":770323955,"), std::string::npos);

@@ -76,13 +76,15 @@ def check_refused(name, result, must_contain, failures):
         problems.append(f"printed on standard output: {result.stdout[:200]!r}")
     if problems:
         failures.append(f"{name}: " + "; ".join(problems) + f"\n  stderr: {result.stderr[:500]!r}")
-    else:
-        print(f"ok   {name}: {lines[0]}")
+        return False
+    print(f"ok   {name}: {lines[0]}")
+    return True
 
 
 def main():
     binary, resources = sys.argv[1], sys.argv[2]
     failures = []
+    passed = skipped = 0
     as_root = os.geteuid() == 0
     with XServer() as x:
         for name, make, expect, must_contain in make_cases(resources):
@@ -103,6 +105,7 @@ def main():
                     # root reads any file: run the game as nobody instead.
                     if shutil.which("setpriv") is None:
                         print(f"skip {name}: running as root without setpriv")
+                        skipped += 1
                         continue
                     # The build may lie where nobody cannot reach (a clone
                     # under /root): run a copy from the game's own folder.
@@ -114,9 +117,11 @@ def main():
                 if expect == "refused":
                     result = subprocess.run(command, cwd=game_dir, env=env, capture_output=True,
                                             text=True, timeout=30)
-                    check_refused(name, result, must_contain, failures)
+                    refused = check_refused(name, result, must_contain, failures)
                     if x.windows(WINDOW_NAME):
                         failures.append(f"{name}: a window was left open")
+                    elif refused:
+                        passed += 1
                     continue
                 proc = subprocess.Popen(command, cwd=game_dir, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
@@ -137,6 +142,7 @@ def main():
                         failures.append(f"{name}: exit status {proc.returncode}: {err[:500]!r}")
                     else:
                         print(f"ok   {name}: the game ran and quit with status 0")
+                        passed += 1
                 finally:
                     if proc.poll() is None:
                         proc.kill()
@@ -148,8 +154,10 @@ def main():
                 shutil.rmtree(game_dir, ignore_errors=True)
     for failure in failures:
         print("FAIL " + failure)
-    print(f"{len(make_cases(resources)) - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    # Every case is counted once, as what it came to.
+    failed = len(make_cases(resources)) - passed - skipped
+    print(f"bad tile sheets: {passed} passed, {skipped} skipped, {failed} failed")
+    return 1 if failures or failed else 0
 
 
 if __name__ == "__main__":

@@ -1,21 +1,31 @@
 #!/usr/bin/env python3
 """SIGTERM and SIGINT against the real game: while it still waits for a
 display that accepts the connection and never answers, the signal's default
-action ends it; once its window exists, the game ends within a second with
-status 0, at rest, with a menu open and with the About box open.
+action ends it; once its window exists, the game ends with status 0 within
+STOP_LIMIT seconds, at rest, with the File menu open and with the About box
+open (each seen on screen before the signal), and after two signals in a
+row.
 
 Usage: window_signals.py --game TOLVANE_BINARY"""
 
 import argparse
 import os
+import shutil
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xserver import Failure, XServer  # noqa: E402
+from window_play import Session, screenshot, window_origin  # noqa: E402
+
+# A signal wakes the game's wait at once; should that wake-up be lost, the
+# game tries again every quarter of a second. Two seconds leave room for
+# both and for the shutdown on a loaded machine.
+STOP_LIMIT = 2.0
 
 
 def silent_display():
@@ -72,7 +82,30 @@ def hung_connect(args, sig):
         listener.close()
 
 
-def running_window(args, xserver, sig, prepare):
+def shows(xserver, window, looks_right, seconds=10):
+    """Screenshots until looks_right(pixel) holds for the window; pixel(x, y)
+    is the colour at window pixel (x, y). False if it never did."""
+    folder = tempfile.mkdtemp(prefix=f"tolvane-signals-{os.getpid()}-")
+    try:
+        origin = window_origin(xserver.env(), str(window))
+        deadline = time.monotonic() + seconds
+        while True:
+            width, _, rgb = screenshot(xserver.env(), os.path.join(folder, "shot.png"))
+
+            def pixel(x, y):
+                i = ((origin[1] + y) * width + origin[0] + x) * 3
+                return tuple(rgb[i:i + 3])
+
+            if looks_right(pixel):
+                return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.2)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def running_window(args, xserver, sig, prepare, signals=1):
     game = subprocess.Popen([args.game], env=xserver.env(), stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -81,19 +114,23 @@ def running_window(args, xserver, sig, prepare):
             return "no window appeared"
         subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], env=xserver.env(),
                        timeout=10, capture_output=True)
-        prepare(xserver)
+        problem = prepare(xserver, window)
+        if problem:
+            return problem
         # Long enough for the game to come to rest and sleep.
         time.sleep(1.0)
         if game.poll() is not None:
             return f"the game ended early with status {game.returncode}"
         started = time.monotonic()
-        game.send_signal(sig)
-        status = ended_within(game, 1.0)
+        for _ in range(signals):
+            game.send_signal(sig)
+            time.sleep(0.02)
+        status = ended_within(game, STOP_LIMIT)
         if status is None:
-            return "still running a second after the signal"
+            return f"still running {STOP_LIMIT} s after the signal"
         if status != 0:
             return f"ended with status {status}"
-        print(f"    ended {time.monotonic() - started:.3f} s after the signal", flush=True)
+        print(f"    ended {time.monotonic() - started:.3f} s after the first signal", flush=True)
         return None
     finally:
         if game.poll() is None:
@@ -101,16 +138,28 @@ def running_window(args, xserver, sig, prepare):
             game.wait(timeout=10)
 
 
-def nothing(xserver):
-    pass
+def at_rest(xserver, window):
+    return None
 
 
-def keys(*names):
-    def press(xserver):
-        for name in names:
-            xserver.run(["xdotool", "key", name])
-            time.sleep(0.2)
-    return press
+def file_menu(xserver, window):
+    xserver.run(["xdotool", "key", "alt+f"])
+    # The open menu's one item, Exit, is lit in the selection blue.
+    if not shows(xserver, window, lambda pixel: Session.is_selection(pixel(100, 31))):
+        return "the File menu did not open"
+    return None
+
+
+def about_box(xserver, window):
+    xserver.run(["xdotool", "key", "alt+h"])
+    if not shows(xserver, window, lambda pixel: Session.is_selection(pixel(140, 31))):
+        return "the Help menu did not open"
+    xserver.run(["xdotool", "key", "a"])
+    # The box's blue caption, and its grey face down to its last rows.
+    if not shows(xserver, window, lambda pixel: Session.is_caption(pixel(164, 64)) and
+                 all(Session.is_face(pixel(x, 224)) for x in range(52, 503, 10))):
+        return "the About box did not open"
+    return None
 
 
 def main():
@@ -120,8 +169,11 @@ def main():
     args.game = os.path.abspath(args.game)
     failures = []
 
+    ran = []
+
     def report(name, problem):
         print(f"{name}: {problem or 'ok'}", flush=True)
+        ran.append(name)
         if problem:
             failures.append(name)
 
@@ -129,11 +181,11 @@ def main():
         report(f"{sig.name} during a hung connect", hung_connect(args, sig))
     with XServer() as xserver:
         for sig in (signal.SIGTERM, signal.SIGINT):
-            for what, prepare in (("at rest", nothing), ("with the File menu open", keys("alt+f")),
-                                  ("with the About box open", keys("alt+h", "a"))):
+            for what, prepare in (("at rest", at_rest), ("with the File menu open", file_menu),
+                                  ("with the About box open", about_box)):
                 report(f"{sig.name} {what}", running_window(args, xserver, sig, prepare))
-    total = 2 + 6
-    print(f"{total - len(failures)} passed, {len(failures)} failed")
+            report(f"two {sig.name} in a row", running_window(args, xserver, sig, at_rest, signals=2))
+    print(f"window signals: {len(ran) - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 
