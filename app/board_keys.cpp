@@ -15,21 +15,14 @@ int32_t CellUnderPointer(const Board& board, bool pointerInWindow)
     if (!pointerInWindow || !g_shell.boardKeys.pointerSeen) {
         return NoCell;
     }
-    const int32_t x = g_shell.boardKeys.pointerX - ClientLeft;
-    const int32_t y = g_shell.boardKeys.pointerY - ClientTop;
-    if (x <= board.originX || x >= board.originX + BoardColumns * CellSize || y <= board.originY ||
-        y >= board.originY + BoardRows * CellSize) {
-        return NoCell;
-    }
-    return ((y - board.originY) / CellSize) * BoardColumns + (x - board.originX) / CellSize;
+    return CellUnderPoint(board, g_shell.boardKeys.pointerX - ClientLeft, g_shell.boardKeys.pointerY - ClientTop);
 }
 
 // Puts the board's cursor on the cell's centre, as a pointer move there.
 void Highlight(Board& board, int32_t cell)
 {
     g_shell.boardKeys.cell = cell;
-    OnPointerMove(board, board.originX + (cell % BoardColumns) * CellSize + CellSize / 2,
-                  board.originY + (cell / BoardColumns) * CellSize + CellSize / 2);
+    OnPointerMove(board, CellCentreX(board, cell), CellCentreY(board, cell));
 }
 
 // One step from the cell, or the same cell at the board's edge.

@@ -153,18 +153,11 @@ bool MenuActive()
 
 int32_t MnemonicOf(const char* label)
 {
-    for (const char* c = label; *c != '\0'; ++c) {
-        if (*c != '&' || c[1] == '\0') {
-            continue;
-        }
-        if (c[1] == '&') {
-            ++c;  // "&&" is a plain ampersand
-            continue;
-        }
-        const char letter = c[1];
-        return (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 'a' : letter;
-    }
-    return 0;
+    char shown[96];
+    const int32_t at = UiShownLabel(label, shown, sizeof shown);
+    if (at < 0) return 0;
+    const char letter = shown[at];
+    return (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 'a' : letter;
 }
 
 MenuOutcome MenuKeyDown(int32_t key, int32_t mods)

@@ -9,18 +9,36 @@ void OnPointerMove(Board& board, int32_t x, int32_t y)
     board.cursorY = y;
 }
 
+int32_t CellUnderPoint(const Board& board, int32_t x, int32_t y)
+{
+    if (board.originX < x && x < board.originX + BoardColumns * CellSize && board.originY < y &&
+        y < board.originY + BoardRows * CellSize) {
+        return ((y - board.originY) / CellSize) * BoardColumns + (x - board.originX) / CellSize;
+    }
+    return NoCell;
+}
+
+int32_t CellCentreX(const Board& board, int32_t cell)
+{
+    return board.originX + (cell % BoardColumns) * CellSize + CellSize / 2;
+}
+
+int32_t CellCentreY(const Board& board, int32_t cell)
+{
+    return board.originY + (cell / BoardColumns) * CellSize + CellSize / 2;
+}
+
 void OnButtonRelease(Board& board)
 {
     if (board.inputLocked) {
         return;
     }
     board.previousCell = board.selectedCell;
-    // Strict on all four sides: a release on the board's left or top edge
-    // counts as outside, like the pointer highlight.
-    if (board.originX < board.cursorX && board.cursorX < board.originX + BoardColumns * CellSize &&
-        board.originY < board.cursorY && board.cursorY < board.originY + BoardRows * CellSize) {
-        board.selectedCell = ((board.cursorY - board.originY) / CellSize) * BoardColumns +
-                             (board.cursorX - board.originX) / CellSize;
+    // A release on the board's left or top edge counts as outside, like the
+    // pointer highlight.
+    const int32_t cell = CellUnderPoint(board, board.cursorX, board.cursorY);
+    if (cell != NoCell) {
+        board.selectedCell = cell;
         board.score -= 3;
     }
     if (board.previousCell == board.selectedCell) {

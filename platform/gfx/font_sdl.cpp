@@ -219,10 +219,9 @@ GfxFont* FontAtScale(GfxFont* font, double scale)
     font->scaled = nullptr;
     if (height < 1 || height > 1024) return font;
     // A failure here is no failure of the game; the error line stays as it was.
-    char kept[1024];
-    std::snprintf(kept, sizeof kept, "%s", GfxLastError());
+    const GfxErrorLine kept = KeepGfxError();
     font->scaled = OpenAtHeight(font->device, font->facePath, font->face.index, font->face.style, height);
-    SetGfxError("%s", kept);
+    RestoreGfxError(kept);
     return font->scaled != nullptr ? font->scaled : font;
 }
 

@@ -193,6 +193,13 @@ struct GfxSprite {
 
 // Sets the line GfxLastError() returns, printf style.
 void SetGfxError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The error line as it stands, to put back after an attempt whose failure
+// is no failure of the game.
+struct GfxErrorLine {
+    char text[1024];
+};
+GfxErrorLine KeepGfxError();
+void RestoreGfxError(const GfxErrorLine& kept);
 
 // Writes the picture to path as a PNG: a regular file, or a new one, gets
 // the whole picture or stays as it was; a symbolic link keeps pointing

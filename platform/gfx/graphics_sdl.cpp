@@ -48,6 +48,18 @@ void SetGfxError(const char* format, ...)
     va_end(args);
 }
 
+GfxErrorLine KeepGfxError()
+{
+    GfxErrorLine kept;
+    std::snprintf(kept.text, sizeof kept.text, "%s", g_gfxError);
+    return kept;
+}
+
+void RestoreGfxError(const GfxErrorLine& kept)
+{
+    std::snprintf(g_gfxError, sizeof g_gfxError, "%s", kept.text);
+}
+
 const char* GfxLastError()
 {
     return g_gfxError;

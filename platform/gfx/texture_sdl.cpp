@@ -264,8 +264,7 @@ void LoadLevel(GfxTexture& texture, int32_t factor)
     LargerSheetPath(texture.path, factor, path, sizeof path);
     if (access(path, R_OK) != 0) return;
     // A refusal here is no failure of the game; the error line stays as it was.
-    char kept[sizeof g_where];
-    SDL_strlcpy(kept, GfxLastError(), sizeof kept);
+    const GfxErrorLine kept = KeepGfxError();
     std::vector<unsigned char> bytes;
     SDL_Surface* image = nullptr;
     if (ReadSheet(path, bytes)) {
@@ -273,7 +272,7 @@ void LoadLevel(GfxTexture& texture, int32_t factor)
                             false);
     }
     if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(level);
-    SetGfxError("%s", kept);
+    RestoreGfxError(kept);
 }
 
 }  // namespace

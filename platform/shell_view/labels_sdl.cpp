@@ -26,21 +26,10 @@ const Label* FindLabel(const char* text, TTF_Font* font)
     if (g_labelCount == MaxLabels) {
         return nullptr;
     }
-    // The shown text is the label without its '&'; the letter after it is
-    // the mnemonic and is underlined.
+    // The mnemonic letter is underlined.
     char shown[MaxLabelBytes];
-    int32_t length = 0;
-    int32_t mnemonicAt = -1;
-    for (const char* c = text; *c != '\0' && length < MaxLabelBytes - 1; ++c) {
-        if (*c == '&' && c[1] != '\0') {
-            ++c;
-            if (*c != '&') {
-                mnemonicAt = length;
-            }
-        }
-        shown[length++] = *c;
-    }
-    shown[length] = '\0';
+    const int32_t mnemonicAt = UiShownLabel(text, shown, MaxLabelBytes);
+    const int32_t length = static_cast<int32_t>(std::strlen(shown));
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, length > 0 ? shown : " ", white);
     if (surface == nullptr) {

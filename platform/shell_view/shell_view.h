@@ -16,6 +16,27 @@ inline bool UiContains(const GfxRect& rect, int32_t x, int32_t y)
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+// A label as it is shown: without the '&' that marks its mnemonic letter,
+// and "&&" as one '&'. Writes the shown text into shown, cut to fit size
+// bytes and zero-terminated, and returns the mnemonic letter's place in
+// it; -1 when the label marks none. The first marked letter counts.
+inline int32_t UiShownLabel(const char* label, char* shown, int32_t size)
+{
+    int32_t length = 0;
+    int32_t mnemonicAt = -1;
+    for (const char* c = label; *c != '\0' && length < size - 1; ++c) {
+        if (*c == '&' && c[1] != '\0') {
+            ++c;
+            if (*c != '&' && mnemonicAt < 0) {
+                mnemonicAt = length;
+            }
+        }
+        shown[length++] = *c;
+    }
+    shown[length] = '\0';
+    return mnemonicAt;
+}
+
 // A title of the menu bar or an item of a menu. The label marks its
 // mnemonic letter with a preceding '&', which is drawn underlined.
 struct UiEntry {

@@ -241,7 +241,6 @@ void SimTick()
 void SimClick(int32_t cell)
 {
     Board& board = *g_board;
-    OnPointerMove(board, board.originX + (cell % BoardColumns) * CellSize + CellSize / 2,
-                  board.originY + (cell / BoardColumns) * CellSize + CellSize / 2);
+    OnPointerMove(board, CellCentreX(board, cell), CellCentreY(board, cell));
     OnButtonRelease(board);
 }
