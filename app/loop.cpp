@@ -24,7 +24,7 @@ float DeltaSeconds(uint32_t elapsedMs)
 bool IdlePass(uint32_t nowMs)
 {
     g_now = static_cast<double>(nowMs);
-    // Deliberate mend: the difference is taken in unsigned 32-bit
+    // The difference is taken in unsigned 32-bit
     // arithmetic so that the clock's wrap after 49.7 days is one ordinary
     // interval instead of a huge negative one.
     const uint32_t elapsedMs = nowMs - static_cast<uint32_t>(g_lastTime);

@@ -3,8 +3,7 @@
 // in use the loop only waits for events, so no tick runs and the time that
 // passed arrives afterwards as one interval.
 //
-// Deliberate mends: a pass at which no tick is due and no event waits
-// sleeps until the next event or the millisecond at which the tick falls
+// A pass at which no tick is due and no event waits sleeps until the next event or the millisecond at which the tick falls
 // due, instead of polling again at once, so the ticks keep their 17 ms
 // schedule and the processor is free in between. The clock is read on
 // every pass, not only when the queue is empty: under a flood of input the

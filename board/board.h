@@ -62,7 +62,9 @@ struct Board {
     int32_t MarkHoles();
 };
 
-// The game's one board; created and filled at start-up, never destroyed.
+// The game's one board, created and filled at start-up. In a game that
+// runs it lives until the process ends; a start-up that fails after
+// creating it deletes it again.
 extern Board* g_board;
 
 // Creates the one board in g_board and gives it its start-up tiles.

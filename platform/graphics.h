@@ -19,12 +19,12 @@ struct GfxRect {
     int32_t bottom;
 };
 
-// A 2D affine transform for row vectors: x' = x * m11 + y * m21 + dx,
-// y' = x * m12 + y * m22 + dy.
+// A 2D scale-and-move transform: x' = x * m11 + dx, y' = y * m22 + dy.
 struct GfxMatrix {
-    float m11, m12;
-    float m21, m22;
-    float dx, dy;
+    float m11;
+    float m22;
+    float dx;
+    float dy;
 };
 
 // Set-up and release. A creating call returns null on failure, and

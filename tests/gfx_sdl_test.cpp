@@ -446,7 +446,7 @@ protected:
         GfxSprite* sprite = GfxCreateSprite(device_);
         GfxClear(device_, ClearColour);
         GfxBeginSprites(sprite);
-        GfxSetTransform(sprite, GfxMatrix{1, 0, 0, 1, 32, 48});
+        GfxSetTransform(sprite, GfxMatrix{1, 1, 32, 48});
         GfxDrawRegion(sprite, sheet, GfxRect{0, 0, 64, 64}, 0xFFFFFFFFu);
         GfxEndSprites(sprite);
         GfxPresent(device_);

@@ -99,9 +99,7 @@ struct GfxDamage {
     GfxRect wholes[GfxDamageMaxRects];
 };
 
-struct GfxSystem {
-    int32_t unused;
-};
+struct GfxSystem {};
 
 struct GfxDevice {
     SDL_Renderer* renderer;

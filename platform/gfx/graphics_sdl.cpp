@@ -71,7 +71,7 @@ GfxSystem* GfxCreateSystem()
         SetGfxError("cannot start the font renderer: %s", TTF_GetError());
         return nullptr;
     }
-    return new GfxSystem{0};
+    return new GfxSystem{};
 }
 
 void GfxRelease(GfxSystem* system)
@@ -164,7 +164,7 @@ GfxSprite* GfxCreateSprite(GfxDevice* device)
     }
     GfxSprite* sprite = new GfxSprite{};
     sprite->device = device;
-    sprite->transform = GfxMatrix{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    sprite->transform = GfxMatrix{1.0f, 1.0f, 0.0f, 0.0f};
     return sprite;
 }
 
@@ -190,7 +190,7 @@ void GfxBeginSprites(GfxSprite* sprite)
 {
     if (sprite == nullptr) return;
     sprite->open = true;
-    sprite->transform = GfxMatrix{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    sprite->transform = GfxMatrix{1.0f, 1.0f, 0.0f, 0.0f};
 }
 
 void GfxEndSprites(GfxSprite* sprite)

@@ -70,8 +70,7 @@ void GfxSetTransform(GfxSprite* sprite, const GfxMatrix& transform)
 }
 
 // The region's own coordinates (0, 0 at its top-left corner) go through the
-// transform's scale and translation; the rotation terms m12 and m21 are not
-// used, as no caller passes any. Corners are rounded before the size is
+// transform's scale and translation. Corners are rounded before the size is
 // taken, so regions that meet at a shared edge stay seamless.
 void GfxDrawRegion(GfxSprite* sprite, GfxTexture* texture, const GfxRect& source, uint32_t argb)
 {

@@ -158,8 +158,9 @@ void SetOverlayState()
 
 }  // namespace
 
-// Labels are rendered when a view arrives, so that drawing a frame never
-// has to.
+// Labels are rendered when a view arrives, so that a frame drawn at the
+// scale they were rendered for does not have to; the first frame at a new
+// scale, which opens the fonts anew, renders them as it draws.
 void UiShowMenu(const UiMenuView& view)
 {
     g_menuView = view;

@@ -12,11 +12,10 @@ struct GfxWindow;
 struct SDL_Window;
 
 // Key codes: letters and digits are their lower-case ASCII codes.
-constexpr int32_t KeyUnknown = 0;
+constexpr int32_t KeyUnknown = 0;  // any key the game gives no meaning
 constexpr int32_t KeyReturn = 13;
 constexpr int32_t KeyEscape = 27;
 constexpr int32_t KeySpace = 32;
-constexpr int32_t KeyTab = 9;
 constexpr int32_t KeyAlt = 0x1001;
 constexpr int32_t KeyF4 = 0x1004;
 constexpr int32_t KeyF10 = 0x100A;
@@ -25,12 +24,10 @@ constexpr int32_t KeyArrowLeft = 0x1010;
 constexpr int32_t KeyArrowRight = 0x1011;
 constexpr int32_t KeyArrowUp = 0x1012;
 constexpr int32_t KeyArrowDown = 0x1013;
-constexpr int32_t KeyOther = 0x1FFF;  // any key the game gives no meaning
 
 // Modifier bits.
 constexpr int32_t ModAlt = 1;
 constexpr int32_t ModCtrl = 2;
-constexpr int32_t ModShift = 4;
 
 enum class WindowEventKind {
     None,          // an event of no meaning to the game

@@ -85,8 +85,6 @@ int32_t TranslateKey(SDL_Keycode key, Uint16 mods)
         return KeyEscape;
     case SDLK_SPACE:
         return KeySpace;
-    case SDLK_TAB:
-        return KeyTab;
     case SDLK_LALT:
     case SDLK_RALT:
         return KeyAlt;
@@ -105,7 +103,7 @@ int32_t TranslateKey(SDL_Keycode key, Uint16 mods)
     case SDLK_DOWN:
         return KeyArrowDown;
     default:
-        return KeyOther;
+        return KeyUnknown;
     }
 }
 
@@ -114,7 +112,6 @@ int32_t TranslateMods(Uint16 mods)
     int32_t result = 0;
     if ((mods & KMOD_ALT) != 0) result |= ModAlt;
     if ((mods & KMOD_CTRL) != 0) result |= ModCtrl;
-    if ((mods & KMOD_SHIFT) != 0) result |= ModShift;
     return result;
 }
 
@@ -219,8 +216,8 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The game draws 54 sprites into 640 by 480 pixels and presents only
     // frames that changed: SDL's software renderer does that in about a
-    // millisecond, and its window surface goes to the X server as shared
-    // memory. Where OpenGL is itself a software rasteriser (as on servers
+    // millisecond, and its window surface goes to the display server as
+    // shared memory (MIT-SHM on X11, wl_shm on Wayland). Where OpenGL is itself a software rasteriser (as on servers
     // and many VMs) SDL's OpenGL path costs several times the processor time
     // per frame, a third of a second at start-up and 80 MB more memory; a
     // real GPU is not needed for this game. The environment's SDL variables
