@@ -1,5 +1,5 @@
-// Minimal PNG encoder (8-bit RGBA, non-interlaced) with fixed zlib settings, so the
-// same image always encodes to the same bytes.
+// PNG encoding (8-bit RGBA, non-interlaced) through libpng with fixed filter and zlib
+// settings, so the same image always encodes to the same bytes.
 #pragma once
 
 #include <cstdint>
