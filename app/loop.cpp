@@ -11,6 +11,7 @@ double g_now = 0.0;
 double g_lastTime = 0.0;
 float g_frameDelta = 0.0f;
 float g_tickAccumulator = 0.0f;
+bool g_fastForward = false;
 
 namespace {
 
@@ -32,11 +33,23 @@ bool IdlePass(uint32_t nowMs)
     g_lastTime = g_now;
     g_tickAccumulator = g_tickAccumulator + g_frameDelta;
     if (g_tickAccumulator >= TickSeconds) {
-        UpdateGame(*g_board, g_tickAccumulator);
+        RunFrameTicks(g_tickAccumulator);
         g_tickAccumulator = 0.0f;
         return true;
     }
     return false;
+}
+
+int32_t RunFrameTicks(float tickSeconds)
+{
+    const int32_t ticks = g_fastForward ? FastForwardTicks : 1;
+    int32_t ran = 0;
+    while (ran < ticks) {
+        UpdateGame(*g_board, tickSeconds);
+        ++ran;
+        if (AtRest(*g_board)) break;
+    }
+    return ran;
 }
 
 int32_t MsUntilTick(uint32_t nowMs)

@@ -8,10 +8,23 @@ constexpr float TickSeconds = 0.016666668f;
 // The clock counts whole milliseconds, so ticks on time lie this far apart.
 constexpr uint32_t TickMs = 17;
 
+// While fast-forward is held a frame runs this many ticks.
+constexpr int32_t FastForwardTicks = 4;
+
 extern double g_now;
 extern double g_lastTime;
 extern float g_frameDelta;
 extern float g_tickAccumulator;
+// Shift or the right button is held: each frame runs FastForwardTicks
+// ticks instead of one.
+extern bool g_fastForward;
+
+// The ticks of one frame: one, or FastForwardTicks while fast-forward is
+// held, every one of them a whole tick in order, each ending the interval
+// tickSeconds (so the HUD keeps showing the rate of ticks on the schedule).
+// A frame stops early once a tick has found the board at rest, where
+// further ticks would change nothing. Returns the ticks run.
+int32_t RunFrameTicks(float tickSeconds);
 
 // One idle pass of the main loop at the clock reading nowMs: gathers the
 // interval since the previous pass and runs one tick when 1/60 s has

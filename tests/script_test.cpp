@@ -67,7 +67,7 @@ struct RunResult {
     std::string err;
 };
 
-RunResult RunSim(const std::string& script)
+RunResult RunSim(const std::string& script, const std::string& options = "")
 {
     // Named after the running test: ctest runs tests in parallel.
     const std::string base = ::testing::TempDir() + "/" +
@@ -77,7 +77,7 @@ RunResult RunSim(const std::string& script)
     const std::string errPath = base + ".err";
     std::ofstream(scriptPath) << script;
     // The sim reads tile.pdn from its working directory, as the game does.
-    const std::string command = "cd '" TOLVANE_SOURCE_DIR "/resources' && '" TOLVANE_SIM "' '" +
+    const std::string command = "cd '" TOLVANE_SOURCE_DIR "/resources' && '" TOLVANE_SIM "' " + options + " '" +
                                 scriptPath + "' 2>'" + errPath + "'";
     RunResult result{};
     FILE* pipe = popen(command.c_str(), "r");
@@ -104,7 +104,93 @@ TEST(SimSession, FreshDumpShowsTheStartBoard)
               "[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0]],"
               "\"score\":10,\"phase\":0,\"phaseFrames\":0,\"activeCell\":-1,\"selectedCell\":-1,"
               "\"previousCell\":-1,\"inputLocked\":false,\"swapOffsetX\":0,\"swapOffsetY\":0,"
-              "\"randomState\":3772987475,\"hud\":\"\"}\n");
+              "\"randomState\":3772987475,\"game\":1,\"hud\":\"\"}\n");
+}
+
+// The tiles, random state and game number of a dump.
+std::string StartOf(const std::string& dump)
+{
+    const size_t tiles = dump.find("\"tiles\":");
+    const size_t marks = dump.find(",\"marks\"");
+    const size_t random = dump.find("\"randomState\":");
+    const size_t hud = dump.find(",\"hud\"");
+    if (tiles == std::string::npos || random == std::string::npos) return dump;
+    return dump.substr(tiles, marks - tiles) + "," + dump.substr(random, hud - random);
+}
+
+const char* const Game1 =
+    "\"tiles\":[[8,0,9,12,12,14,4,0,2],[13,9,0,6,9,5,13,3,9],[3,12,5,11,6,14,6,7,3],"
+    "[10,6,8,13,5,7,6,11,5],[1,4,9,5,7,11,8,0,4],[2,2,3,6,11,2,8,8,8]],"
+    "\"randomState\":3772987475,\"game\":1";
+const char* const Game2 =
+    "\"tiles\":[[8,6,13,14,5,0,2,12,5],[2,10,8,13,0,2,8,13,5],[9,7,5,8,11,5,13,12,2],"
+    "[14,11,2,10,2,13,3,2,4],[7,10,6,1,9,3,11,4,12],[5,6,9,10,7,10,0,7,0]],"
+    "\"randomState\":1922863372,\"game\":2";
+const char* const GameLast =
+    "\"tiles\":[[14,5,0,7,3,3,10,6,11],[14,8,1,7,5,11,8,5,2],[7,7,4,0,12,9,6,12,4],"
+    "[3,14,13,4,2,10,11,13,8],[13,8,9,14,2,3,8,13,9],[11,4,7,7,10,0,11,11,8]],"
+    "\"randomState\":1030784737,\"game\":2147483647";
+
+TEST(SimSession, NumberedGamesDealTheirStartBoards)
+{
+    struct Case {
+        const char* options;
+        const char* script;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"", "dump\n", Game1},
+        {"--game 1", "dump\n", Game1},
+        {"--game 2", "dump\n", Game2},
+        {"--game 2147483647", "dump\n", GameLast},
+        {"--scale 2 --game 2", "dump\n", Game2},
+        {"--game 2 --scale 2", "dump\n", Game2},
+        // A new game from the script, after a move played on another.
+        {"", "click 10\ntick\nclick 11\nsettle\nnew 2\ndump\n", Game2},
+        {"--game 2147483647", "click 4\ntick\nnew 1\ndump\n", Game1},
+        {"", "new 2147483647\ndump\n", GameLast},
+        // Without a number: the one after the highest played.
+        {"", "new\ndump\n", Game2},
+        {"--game 5", "new 1\nnew\ndump\n", "\"game\":6"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunSim(c.script, c.options);
+        ASSERT_EQ(run.status, 0) << c.options << " " << run.err;
+        EXPECT_NE(StartOf(run.out).find(c.start), std::string::npos) << c.options << " " << c.script << run.out;
+        EXPECT_NE(run.out.find("\"score\":10,\"phase\":0,\"phaseFrames\":0"), std::string::npos) << run.out;
+    }
+}
+
+TEST(SimSession, GameNumbersOutOfRangeAreOneLineAndStatus2)
+{
+    for (const char* value : {"0", "-1", "2147483648", "x", "''", "1.5"}) {
+        const RunResult run = RunSim("dump\n", std::string("--game ") + value);
+        EXPECT_EQ(run.status, 2) << value;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.find("tolvane-sim: --game takes a whole number from 1 to 2147483647"), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+    const RunResult bad = RunSim("new 0\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "tolvane-sim: line 1: game '0' is not a number from 1 to 2147483647\n");
+}
+
+TEST(SimSession, FastForwardEndsAMoveExactlyAsNormalSpeed)
+{
+    const std::string move = "click 10\ntick\nclick 11\nsettle\ndump\nclick 30\ntick\nclick 31\nsettle\ndump\n";
+    const RunResult normal = RunSim(move);
+    const RunResult fast = RunSim("fast on\n" + move);
+    const RunResult switched = RunSim("click 10\ntick\nclick 11\ntick 7\nfast on\ntick 40\nfast off\ntick 3\n"
+                                      "fast on\nsettle\nfast off\ndump\nclick 30\ntick\nclick 31\nsettle\ndump\n");
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    ASSERT_EQ(switched.status, 0) << switched.err;
+    EXPECT_EQ(fast.out, normal.out);
+    EXPECT_EQ(switched.out, normal.out);
+    // A fast frame runs four ticks: 20 frames of the slide are 80 ticks.
+    const RunResult frames = RunSim("fast on\nclick 10\ntick\nclick 11\ntick 7\ndump\n");
+    EXPECT_EQ(frames.out.find("{\"tick\":29,"), 0u) << frames.out;
+    EXPECT_NE(frames.out.find("\"phaseFrames\":2,"), std::string::npos) << frames.out;
 }
 
 TEST(SimSession, WholeMovePlaysOutWithItsCascades)

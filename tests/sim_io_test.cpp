@@ -260,7 +260,7 @@ TEST_F(SimFolder, CommandLineHelpVersionAndBadArguments)
         const char* outStart;  // what standard output begins with
         const char* err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: tolvane-sim [--scale N] [SCRIPT]\n", ""},
+        {{"--help"}, 0, "Usage: tolvane-sim [--scale N] [--game N] [SCRIPT]\n", ""},
         {{"--scale", "2", "--help"}, 0, "Usage: tolvane-sim", ""},
         {{"--version"}, 0, "tolvane-sim " TOLVANE_VERSION "\n", ""},
         {{"--frob"}, 2, "", "tolvane-sim: unknown option '--frob' (see 'tolvane-sim --help')\n"},
@@ -268,6 +268,8 @@ TEST_F(SimFolder, CommandLineHelpVersionAndBadArguments)
         {{"a.txt", "b.txt"}, 2, "", "tolvane-sim: one script at most, not also 'b.txt' (see 'tolvane-sim --help')\n"},
         {{"--scale", "5"}, 2, "", "tolvane-sim: --scale takes a whole number from 1 to 4, not '5'\n"},
         {{"--scale"}, 2, "", "tolvane-sim: --scale takes a whole number from 1 to 4, not ''\n"},
+        {{"--game"}, 2, "", "tolvane-sim: --game takes a whole number from 1 to 2147483647, not ''\n"},
+        {{"--game", "2", "--game", "0"}, 2, "", "tolvane-sim: --game takes a whole number from 1 to 2147483647, not '0'\n"},
         // After "--" a name that starts with a dash is a script's.
         {{"--", "-script.txt"}, 0, "{", ""},
     };

@@ -1,13 +1,14 @@
 // tolvane-sim: runs the game headless from a script (a file named as the one
 // argument, or standard input) and prints the state on request; with
 // --scale N its frames are drawn at N times the size, as a window at that
-// scale draws them.
+// scale draws them, and --game N starts game N.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "board/game.h"
 #include "platform/files/files.h"
 #include "platform/gfx/gfx.h"
 #include "render/graphics_objects.h"
@@ -27,7 +28,7 @@ bool ReadAll(std::FILE* file, std::string& text)
 }
 
 const char* const SimHelp =
-    "Usage: tolvane-sim [--scale N] [SCRIPT]\n"
+    "Usage: tolvane-sim [--scale N] [--game N] [SCRIPT]\n"
     "       tolvane-sim --help | --version\n"
     "\n"
     "Runs the game headless from SCRIPT (standard input without one), each\n"
@@ -40,9 +41,14 @@ const char* const SimHelp =
     "  settle        ticks until the board is at rest and input unlocked\n"
     "  dump          prints the state as one line of JSON\n"
     "  frame FILE    writes the frame of the last tick as a PNG\n"
+    "  new [N]       starts game N; without N the one after the highest played\n"
+    "  fast on|off   fast-forward: a tick is a frame of four ticks, stopping at rest\n"
+    "  save FILE     writes the game as the game keeps it\n"
+    "  load FILE     resumes a kept game\n"
     "\n"
     "Options:\n"
     "  --scale N     draw the frames at N times the size (1 to 4)\n"
+    "  --game N      start game N (1 to 2147483647) instead of game 1\n"
     "  --help        print this help and exit\n"
     "  --version     print the version and exit\n"
     "  --            what follows is the script's name, even if it starts with -\n"
@@ -55,6 +61,7 @@ const char* const SimHelp =
 // What the command line asks for.
 struct SimArguments {
     int32_t scale = 1;
+    int32_t game = FirstGame;
     const char* script = nullptr;  // null: standard input
 };
 
@@ -82,6 +89,13 @@ int ReadArguments(int argc, char** argv, SimArguments& arguments)
                 return 2;
             }
             arguments.scale = value[0] - '0';
+        } else if (options && argument == "--game") {
+            const char* value = i + 1 < argc ? argv[++i] : "";
+            if (!ParseGameNumber(value, arguments.game)) {
+                std::fprintf(stderr, "tolvane-sim: --game takes a whole number from 1 to 2147483647, not '%s'\n",
+                             QuoteInput(value).c_str());
+                return 2;
+            }
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             std::fprintf(stderr, "tolvane-sim: unknown option '%s' (see 'tolvane-sim --help')\n",
                          QuoteInput(argument).c_str());
@@ -135,6 +149,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tolvane-sim: %s\n", GfxLastError());
         return 1;
     }
+    if (arguments.game != FirstGame) StartGame(arguments.game);
     const int status = RunScript(commands, stdout, stderr);
     Cleanup();
     return status;

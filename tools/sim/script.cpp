@@ -4,11 +4,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "app/loop.h"
 #include "board/board.h"
+#include "board/game.h"
 #include "board/input.h"
 #include "board/random.h"
+#include "board/saved_game.h"
 #include "app/tick.h"
 #include "render/frame.h"
 #include "render/graphics_objects.h"
@@ -90,11 +94,35 @@ void Dump(std::FILE* out)
     std::fprintf(out,
                  ",\"score\":%d,\"phase\":%d,\"phaseFrames\":%d,\"activeCell\":%d,"
                  "\"selectedCell\":%d,\"previousCell\":%d,\"inputLocked\":%s,"
-                 "\"swapOffsetX\":%d,\"swapOffsetY\":%d,\"randomState\":%u,\"hud\":",
+                 "\"swapOffsetX\":%d,\"swapOffsetY\":%d,\"randomState\":%u,\"game\":%d,\"hud\":",
                  b.score, b.phase, b.phaseFrames, b.activeCell, b.selectedCell, b.previousCell,
-                 b.inputLocked ? "true" : "false", b.swapOffsetX, b.swapOffsetY, g_randomState);
+                 b.inputLocked ? "true" : "false", b.swapOffsetX, b.swapOffsetY, g_randomState, g_gameNumber);
     PrintJsonString(out, g_hudText);
     std::fputs("}\n", out);
+}
+
+// The kept game's text in a file, for save and load.
+bool SaveTo(const std::string& path)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << FormatSavedGame(CurrentGame());
+    file.close();
+    return !file.fail();
+}
+
+bool LoadFrom(const std::string& path, std::string& reason)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        reason = "cannot be read";
+        return false;
+    }
+    SavedGame saved{Board(), 0, 0, 0};
+    if (!ParseSavedGame(text.str(), saved, reason)) return false;
+    ResumeGame(saved);
+    return true;
 }
 
 int OutputLost(std::FILE* err, int error)
@@ -173,6 +201,21 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
                             std::to_string(MaxTickCount));
             }
             command.op = ScriptOp::Tick;
+        } else if (name == "new") {
+            if (args > 1) return fail("new takes at most one game number: new [N]");
+            command.a = 0;
+            if (args == 1 && !ParseNumber(words[1], FirstGame, LastGame, command.a)) {
+                return fail("game '" + QuoteInput(words[1]) + "' is not a number from 1 to 2147483647");
+            }
+            command.op = ScriptOp::NewGame;
+        } else if (name == "fast") {
+            if (args != 1 || (words[1] != "on" && words[1] != "off")) return fail("fast takes on or off");
+            command.a = words[1] == "on" ? 1 : 0;
+            command.op = ScriptOp::Fast;
+        } else if (name == "save" || name == "load") {
+            if (args != 1) return fail(name + " takes one file name: " + name + " FILE");
+            command.op = name == "save" ? ScriptOp::Save : ScriptOp::Load;
+            command.path = words[1];
         } else if (name == "frame") {
             if (args != 1) return fail("frame takes one file name: frame FILE");
             command.op = ScriptOp::Frame;
@@ -200,7 +243,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
             SimClick(command.a);
             break;
         case ScriptOp::Tick:
-            for (int32_t i = 0; i < command.a; ++i) SimTick();
+            for (int32_t i = 0; i < command.a; ++i) SimFrame();
             break;
         case ScriptOp::Settle: {
             int32_t ran = 0;
@@ -210,7 +253,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
                                  command.line, SettleLimit);
                     return 1;
                 }
-                SimTick();
+                SimFrame();
                 ++ran;
             }
             break;
@@ -219,6 +262,28 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
             Dump(out);
             if (std::ferror(out)) return OutputLost(err, errno);
             break;
+        case ScriptOp::NewGame:
+            StartGame(command.a > 0 ? command.a : NextGameNumber());
+            break;
+        case ScriptOp::Fast:
+            g_fastForward = command.a != 0;
+            break;
+        case ScriptOp::Save:
+            if (!SaveTo(command.path)) {
+                std::fprintf(err, "tolvane-sim: line %d: cannot write the game to '%s'\n", command.line,
+                             QuoteInput(command.path).c_str());
+                return 2;
+            }
+            break;
+        case ScriptOp::Load: {
+            std::string reason;
+            if (!LoadFrom(command.path, reason)) {
+                std::fprintf(err, "tolvane-sim: line %d: cannot load a game from '%s': %s\n", command.line,
+                             QuoteInput(command.path).c_str(), reason.c_str());
+                return 2;
+            }
+            break;
+        }
         case ScriptOp::Frame:
             if (!GfxWriteFrame(g_device, command.path.c_str())) {
                 std::fprintf(err, "tolvane-sim: line %d: cannot write frame '%s': %s\n", command.line,
@@ -230,6 +295,11 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
     }
     if (std::fflush(out) != 0 || std::ferror(out)) return OutputLost(err, errno);
     return 0;
+}
+
+void SimFrame()
+{
+    g_simTicks += RunFrameTicks(TickSeconds);
 }
 
 void SimTick()

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-enum class ScriptOp { Move, Release, Click, Tick, Settle, Dump, Frame };
+enum class ScriptOp { Move, Release, Click, Tick, Settle, Dump, Frame, NewGame, Fast, Save, Load };
 
 struct ScriptCommand {
     ScriptOp op;
     int32_t line;
-    int32_t a;         // move: x; click: cell; tick: count
+    int32_t a;         // move: x; click: cell; tick: count; new: game (0: the next); fast: on
     int32_t b;         // move: y
-    std::string path;  // frame: file
+    std::string path;  // frame, save, load: file
 };
 
 constexpr int32_t MaxTickCount = 10000000;
@@ -37,6 +37,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
 // frame could not be written; the reason goes to err with the program's
 // prefix.
 int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::FILE* err);
+
+// One frame of the script: a tick, or FastForwardTicks of them while fast
+// is on, as the window runs them.
+void SimFrame();
 
 // The two steps every scripted session is made of, for the tools and tests
 // that play the game without a window: one tick as if exactly 1/60 s had
