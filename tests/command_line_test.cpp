@@ -45,12 +45,18 @@ struct CommandCase {
 };
 
 const CommandCase CommandCases[] = {
-    {"--help", 0, "Usage: tolvane [--help | --version]\n", ""},
+    {"--help", 0, "Usage: tolvane [--game N | --help | --version]\n", ""},
     {"--version", 0, "tolvane " TOLVANE_VERSION "\n", ""},
     {"--fullscreen", 2, "", "tolvane: unknown argument '--fullscreen' (see 'tolvane --help')\n"},
     {"-h", 2, "", "tolvane: unknown argument '-h' (see 'tolvane --help')\n"},
     {"''", 2, "", "tolvane: unknown argument '' (see 'tolvane --help')\n"},
     {"--version extra", 2, "", "tolvane: unknown argument 'extra' (see 'tolvane --help')\n"},
+    {"--game", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not ''\n"},
+    {"--game 0", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not '0'\n"},
+    {"--game -3", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not '-3'\n"},
+    {"--game 2147483648", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not '2147483648'\n"},
+    {"--game seven", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not 'seven'\n"},
+    {"--game 7 8", 2, "", "tolvane: unknown argument '8' (see 'tolvane --help')\n"},
 };
 
 TEST(CommandLine, OptionsAndRefusals)
@@ -72,7 +78,8 @@ TEST(CommandLine, OptionsAndRefusals)
 TEST(CommandLine, HelpListsKeysAndDataFolders)
 {
     const GameRun run = RunGame("--help");
-    for (const char* part : {"--version", "Keys:", "arrow keys", "Space, Return", "Escape", "F10", "F11", "tile.pdn"}) {
+    for (const char* part : {"--version", "--game N", "Keys:", "arrow keys", "Space, Return", "Escape", "Ctrl+Q", "F1 ", "F2, Ctrl+N",
+                             "Ctrl+R", "Shift, right button", "F10", "F11", "tile.pdn", "tolvane/ (game, scores)"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
     const size_t local = run.out.find("  /usr/local/share/tolvane\n");
