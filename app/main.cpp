@@ -1,14 +1,17 @@
 // The tolvane executable: the command line, the data folder, the settings,
-// the window, the graphics and the board, the main loop, and the release of
-// it all, the window's size saved at the end. A start-up failure is one
+// the window, the graphics and the board, the kept game, the main loop,
+// and the release of it all, the game and the window's size saved at the
+// end. A start-up failure is one
 // line on standard error and exit status 1, with nothing left on screen.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/kept_game.h"
 #include "app/main_loop.h"
 #include "app/settings.h"
+#include "board/game.h"
 #include "platform/files/files.h"
 #include "platform/shell_view/shell_view.h"
 #include "platform/window/window.h"
@@ -16,7 +19,8 @@
 
 int main(int argc, char** argv)
 {
-    const int commandStatus = HandleCommandLine(argc, argv, stdout, stderr);
+    int32_t askedGame = 0;
+    const int commandStatus = HandleCommandLine(argc, argv, stdout, stderr, askedGame);
     if (commandStatus >= 0) return commandStatus;
     // Before the window opens, so that a game without its data shows nothing.
     std::string message;
@@ -52,7 +56,13 @@ int main(int argc, char** argv)
                      settingsPath.c_str(), why.c_str());
     }
     if (UiWarning()[0] != '\0') std::fprintf(stderr, "tolvane: warning: %s\n", UiWarning());
+    // The game kept from the last run, or game 1; --game replaces it only
+    // now that the window stands, so a start that fails keeps it.
+    LoadKept(KeptFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), stderr);
+    if (askedGame > 0) PlayGame(askedGame, stderr);
+    ShowGameInTitle(g_gameNumber);
     const int status = RunMainLoop();
+    SaveKeptGame(stderr);
     if (!SaveSettings(settingsPath, GameWindowShape(), why)) {
         std::fprintf(stderr, "tolvane: warning: the window's size is not kept for the next start: %s\n", why.c_str());
     }

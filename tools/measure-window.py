@@ -205,10 +205,11 @@ class Game:
         for sheet in sheets:
             shutil.copy(sheet, self.work)
         self.log = os.path.join(self.work, "ticks.txt")
-        # A settings folder of its own: the window's size from another run
-        # must not decide this one's.
+        # Settings and data folders of its own: the window's size or a game
+        # kept by another run must not decide this one's.
         self.env = dict(os.environ, DISPLAY=display, TOLVANE_TICK_LOG=self.log,
-                        XDG_CONFIG_HOME=os.path.join(self.work, "config"))
+                        XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                        XDG_DATA_HOME=os.path.join(self.work, "data"))
         self.env.pop("WAYLAND_DISPLAY", None)
         self.proc = subprocess.Popen([os.path.abspath(game)], cwd=self.work, env=self.env,
                                      stdin=subprocess.DEVNULL)

@@ -2,7 +2,8 @@
 // the scaled sheets and the icons, all in one folder: the folders
 // searched, in order, and the one the process chose at start-up), reading
 // a whole file under a size cap, writing a file beside its place and
-// renaming it there, and making the folders a file goes in.
+// renaming it there, making the folders a file goes in, and setting a
+// damaged file aside.
 #pragma once
 
 #include <cstdint>
@@ -100,3 +101,8 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
 // False with the folder that could not be made and the system's error
 // number.
 bool MakePrivateFolders(const std::string& folder, std::string& failed, int& error);
+
+// Moves what is at path (a file or a folder) aside to path.bad, or
+// path.bad.2 and on when that is taken, so that nothing set aside before
+// is replaced. False with reason when it cannot; aside names where it went.
+bool SetFileAside(const std::string& path, std::string& aside, std::string& reason);

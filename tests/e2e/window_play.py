@@ -316,7 +316,9 @@ class Session:
     def start_game(self):
         """Xvfb, and the game in it with its window focused."""
         self.server, display = start_xvfb()
-        self.env = dict(os.environ, DISPLAY=display)
+        # A data folder of the session's own: the game starts as on a fresh
+        # install, game 1, whatever an earlier run kept.
+        self.env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=os.path.join(self.work, "data"))
         for name in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "TOLVANE_TICK_LOG"):
             self.env.pop(name, None)
         log(f"Xvfb on {display}")

@@ -130,7 +130,8 @@ class SizeSession(Session):
 
         self.server, display = start_xvfb(SCREEN_W, SCREEN_H)
         config = os.path.join(self.work, "config")
-        self.env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config)
+        self.env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config,
+                        XDG_DATA_HOME=os.path.join(self.work, "data"))
         for name in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "TOLVANE_TICK_LOG", "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,

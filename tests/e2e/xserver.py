@@ -50,8 +50,9 @@ class XServer:
         self.display = None
 
     def __enter__(self):
-        # The game keeps its window's size in XDG_CONFIG_HOME; a run under
-        # this server keeps it here, not in the user's settings.
+        # The game keeps its window's size in XDG_CONFIG_HOME and the game in
+        # progress in XDG_DATA_HOME; a run under this server keeps them
+        # here, not in the user's.
         self.config = tempfile.mkdtemp(prefix="tolvane-config-")
         self.proc, self.display = start_xvfb(self.width, self.height)
         return self
@@ -70,6 +71,7 @@ class XServer:
         env = dict(os.environ)
         env["DISPLAY"] = self.display
         env["XDG_CONFIG_HOME"] = self.config
+        env["XDG_DATA_HOME"] = os.path.join(self.config, "data")
         env.pop("WAYLAND_DISPLAY", None)
         env.update(extra)
         return env
