@@ -18,6 +18,7 @@ add_executable(tolvane-shell-tests
   tests/board_keys_test.cpp
   tests/command_line_test.cpp
   tests/fake_shell.cpp
+  tests/kept_game_test.cpp
   tests/layout_test.cpp
   tests/settings_test.cpp
   tests/loop_test.cpp
@@ -74,3 +75,13 @@ add_test(NAME window-signals
     --game $<TARGET_FILE:tolvane>)
 set_tests_properties(window-signals PROPERTIES LABELS e2e TIMEOUT 180
   PASS_REGULAR_EXPRESSION "window signals: [0-9]+ passed, 0 failed")
+
+# Numbered games, the kept game, the scores and the boxes of Help in the
+# real game, against tolvane-sim.
+add_test(NAME window-keep-e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_keep.py
+    --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
+    --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
+    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-keep)
+set_tests_properties(window-keep-e2e PROPERTIES LABELS e2e TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "kept game end-to-end: passed")
