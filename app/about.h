@@ -1,5 +1,7 @@
-// The About box: its layout in window pixels and its answers to events.
-// app/about_loop.cpp runs it modally.
+// The modal boxes: the About box, How to Play and Scores, all made the
+// same way (a caption with a close box, text, OK): their layout in window
+// pixels and their answers to events. app/about_loop.cpp runs them
+// modally, one at a time.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +13,25 @@ struct WindowEvent;
 constexpr int32_t IdOk = 1;
 constexpr int32_t IdCancel = 2;
 
+// Which box.
+constexpr int32_t BoxAbout = 0;
+constexpr int32_t BoxHowToPlay = 1;
+constexpr int32_t BoxScores = 2;
+
 struct AboutBoxState {
     bool open;
     bool okArmed;       // the left button went down on OK and is still down
     bool closeArmed;    // the same for the close box
     bool pointerOnOk;
     bool pointerOnClose;
+    int32_t kind;       // BoxAbout, BoxHowToPlay or BoxScores
 };
 
+void OpenBox(int32_t kind);
 void OpenAboutBox();
 // Takes one event while the box is open: 0 while it stays open, IdOk or
 // IdCancel when the event closes it.
 int32_t AboutHandleEvent(const WindowEvent& event);
 
+// What the open box shows (the scores as they stand when it is asked).
 UiAboutView AboutView();

@@ -1,4 +1,4 @@
-// The About box run modally: its own event loop, in which no tick runs and
+// A modal box (About, How to Play, Scores) run modally: its own event loop, in which no tick runs and
 // nothing reaches the board; keys and the button still held when it closes
 // stay held off from the game.
 #include "app/about_loop.h"
@@ -7,12 +7,18 @@
 #include "app/dispatch.h"
 #include "app/held_input.h"
 #include "app/pointer.h"
+#include "app/menu.h"
 #include "platform/shell_view/shell_view.h"
 #include "platform/window/window.h"
 
 int32_t RunAboutBox()
 {
-    OpenAboutBox();
+    return RunBox(BoxAbout);
+}
+
+int32_t RunBox(int32_t kind)
+{
+    OpenBox(kind);
     UiShowAbout(AboutView());
     UiRedraw();
     bool buttonDown = false;
@@ -38,6 +44,10 @@ int32_t RunAboutBox()
             PostQuit();
         }
         const UiAboutView before = AboutView();
+        if (event.kind == WindowEventKind::KeyDown && ShortcutCommand(event.key, event.mods) == CommandExit) {
+            PostQuit();
+            event.kind = WindowEventKind::Quit;
+        }
         result = AboutHandleEvent(event);
         const UiAboutView after = AboutView();
         const bool repaint = event.kind == WindowEventKind::Expose ||

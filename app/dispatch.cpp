@@ -1,7 +1,9 @@
 // Event dispatch. The pointer is the game's only over the client area, in
 // client coordinates; a press and a release carry their own position, which
 // the board's cursor takes as from a move; a release picks, and Escape asks
-// to quit. The arrows, Space and Return play on the board
+// to quit. The menu items' shortcuts (F2, Ctrl+N, Ctrl+R, Ctrl+Q, F1)
+// choose their items while the bar is closed. The arrows, Space and Return
+// play on the board
 // (app/board_keys.h). Everything with Alt, F10, and anything while the bar
 // is in use, belongs to the menu bar.
 #include "app/dispatch.h"
@@ -27,8 +29,8 @@ void Apply(const MenuOutcome& outcome, DispatchResult& result)
     result.menuChanged = result.menuChanged || outcome.changed;
     if (outcome.command == CommandExit) {
         PostQuit();
-    } else if (outcome.command == CommandAbout) {
-        result.command = CommandAbout;
+    } else if (outcome.command != 0) {
+        result.command = outcome.command;
     }
 }
 
@@ -81,8 +83,11 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
             }
             break;
         }
+        const int32_t shortcut = ShortcutCommand(event.key, event.mods);
         if (event.key == KeyEscape) {
             PostQuit();
+        } else if (shortcut != 0) {
+            if (!event.repeat) Apply(MenuOutcome{true, false, shortcut}, result);
         } else {
             BoardKeyDown(*g_board, event, !g_shell.pointerOutside);
         }

@@ -9,7 +9,7 @@ struct WindowEvent;
 void PostQuit();
 
 struct DispatchResult {
-    int32_t command;   // a command the main loop carries out (the About box), or 0
+    int32_t command;   // a command the main loop carries out (a box, a new game, a restart), or 0
     bool menuChanged;  // the menu bar shows something else now
     bool repaint;      // the window must be drawn again
 };

@@ -14,13 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/about.h"
 #include "app/about_loop.h"
 #include "app/dispatch.h"
+#include "app/kept_game.h"
 #include "app/loop.h"
 #include "app/menu.h"
 #include "app/pointer.h"
 #include "app/shell_state.h"
 #include "board/board.h"
+#include "board/game.h"
 #include "platform/shell_view/shell_view.h"
 #include "platform/window/window.h"
 
@@ -54,7 +57,7 @@ void CloseTickLog()
 }
 
 // Dispatches one event; true when it stood the game still for a while: it
-// ran the About box, or the menu bar is in use now.
+// ran a box, or the menu bar is in use now.
 bool Handle(const WindowEvent& event)
 {
     const bool menuWasActive = MenuActive();
@@ -70,10 +73,22 @@ bool Handle(const WindowEvent& event)
     }
     // Every modal box and every menu that closes ends here: the board
     // catches up with where the pointer went meanwhile.
-    if (result.command == CommandAbout) {
-        RunAboutBox();
+    switch (result.command) {
+    case CommandAbout:
+    case CommandHowToPlay:
+    case CommandScores:
+        RunBox(result.command == CommandAbout       ? BoxAbout
+               : result.command == CommandHowToPlay ? BoxHowToPlay
+                                                    : BoxScores);
         CatchUpPointer(*g_board);
         return true;
+    case CommandNewGame:
+    case CommandRestart:
+        PlayGame(result.command == CommandNewGame ? NextGameNumber() : g_gameNumber, stderr);
+        ShowGameInTitle(g_gameNumber);
+        break;
+    default:
+        break;
     }
     if (menuWasActive && !MenuActive()) {
         CatchUpPointer(*g_board);
@@ -107,6 +122,7 @@ int RunMainLoop()
         // them.
         const uint32_t nowMs = ClockMs();
         const int32_t untilTick = MsUntilTick(nowMs);
+        g_fastForward = FastForwardHeld();
         if (untilTick == 0 && !asleep) {
             if (waking) {
                 // The events that came with the one that woke the loop (the
@@ -122,7 +138,7 @@ int RunMainLoop()
                 RestartClock(nowMs);
                 waking = false;
             }
-            IdlePass(nowMs);
+            if (IdlePass(nowMs)) KeepAfterTick(stderr);
             LogTick(nowMs);
             // At rest a tick changes nothing on the board and draws the
             // frame the tick before it drew: the board's state is the same,

@@ -10,38 +10,78 @@
 
 namespace {
 
+// A separator is an item without a label: a line between items, which
+// the keys pass over and a click does not choose.
 struct MenuItemDef {
     const char* label;
+    const char* shortcut;
     int32_t command;
 };
+
+constexpr int32_t MaxMenuItems = 4;
 
 struct MenuDef {
     const char* label;
     int32_t itemCount;
-    MenuItemDef items[1];
+    MenuItemDef items[MaxMenuItems];
 };
 
 // The bar's geometry is in app/shell_layout.h.
 constexpr int32_t MenuCount = MenuTitleCount;
 
 const MenuDef g_menus[MenuCount] = {
-    {"&File", 1, {{"E&xit", CommandExit}}},
-    {"&Help", 1, {{"&About ...", CommandAbout}}},
+    {"&File",
+     4,
+     {{"&New Game", "F2", CommandNewGame},
+      {"&Restart", "Ctrl+R", CommandRestart},
+      {nullptr, nullptr, 0},
+      {"E&xit", "Ctrl+Q", CommandExit}}},
+    {"&Help",
+     4,
+     {{"&How to Play", "F1", CommandHowToPlay},
+      {"&Scores", nullptr, CommandScores},
+      {nullptr, nullptr, 0},
+      {"&About ...", nullptr, CommandAbout}}},
 };
+
+bool IsSeparator(int32_t menu, int32_t item)
+{
+    return g_menus[menu].items[item].label == nullptr;
+}
 
 GfxRect TitleRect(int32_t menu)
 {
     return MenuTitleRect(menu);
 }
 
+MenuItemHeights Heights(int32_t menu)
+{
+    MenuItemHeights heights{g_menus[menu].itemCount, {}};
+    for (int32_t item = 0; item < heights.count; ++item) {
+        heights.of[item] = IsSeparator(menu, item) ? MenuSeparatorHeight : MenuItemHeight;
+    }
+    return heights;
+}
+
 GfxRect DropRect(int32_t menu)
 {
-    return MenuDropRect(menu, g_menus[menu].itemCount);
+    return MenuDropRect(menu, Heights(menu));
 }
 
 GfxRect ItemRect(int32_t menu, int32_t item)
 {
-    return MenuItemRect(menu, g_menus[menu].itemCount, item);
+    return MenuItemRect(menu, Heights(menu), item);
+}
+
+// The next item from item in steps of step (1 or -1) that is no separator.
+int32_t Step(int32_t menu, int32_t item, int32_t step)
+{
+    const int32_t count = g_menus[menu].itemCount;
+    int32_t next = item;
+    do {
+        next = ((next + step) % count + count) % count;
+    } while (IsSeparator(menu, next) && next != item);
+    return next;
 }
 
 // A title is hit across the bar's whole height, between its edges.
@@ -62,7 +102,7 @@ int32_t ItemAt(int32_t menu, int32_t x, int32_t y)
 {
     for (int32_t item = 0; item < g_menus[menu].itemCount; ++item) {
         if (UiContains(ItemRect(menu, item), x, y)) {
-            return item;
+            return IsSeparator(menu, item) ? -1 : item;
         }
     }
     return -1;
@@ -81,7 +121,7 @@ int32_t TitleWithMnemonic(int32_t key)
 int32_t ItemWithMnemonic(int32_t menu, int32_t key)
 {
     for (int32_t item = 0; item < g_menus[menu].itemCount; ++item) {
-        if (MnemonicOf(g_menus[menu].items[item].label) == key) {
+        if (!IsSeparator(menu, item) && MnemonicOf(g_menus[menu].items[item].label) == key) {
             return item;
         }
     }
@@ -214,13 +254,13 @@ MenuOutcome MenuKeyDown(int32_t key, int32_t mods)
         return Finish(before, true, 0);
     }
     // A menu is open.
-    const int32_t itemCount = g_menus[g_shell.menu.menu].itemCount;
+    const int32_t menu = g_shell.menu.menu;
     switch (key) {
     case KeyArrowUp:
-        g_shell.menu.item = g_shell.menu.item < 0 ? itemCount - 1 : Wrap(g_shell.menu.item - 1, itemCount);
+        g_shell.menu.item = Step(menu, g_shell.menu.item < 0 ? 0 : g_shell.menu.item, -1);
         break;
     case KeyArrowDown:
-        g_shell.menu.item = g_shell.menu.item < 0 ? 0 : Wrap(g_shell.menu.item + 1, itemCount);
+        g_shell.menu.item = g_shell.menu.item < 0 ? 0 : Step(menu, g_shell.menu.item, 1);
         break;
     case KeyArrowLeft:
         Drop(Wrap(g_shell.menu.menu - 1, MenuCount), 0);
@@ -356,14 +396,34 @@ MenuOutcome MenuFocusLost()
     return Finish(before, false, 0);
 }
 
+int32_t ShortcutCommand(int32_t key, int32_t mods)
+{
+    const bool ctrl = (mods & ModCtrl) != 0;
+    if ((mods & ModAlt) != 0) return 0;
+    if (key == KeyF2 && !ctrl) return CommandNewGame;
+    if (key == KeyF1 && !ctrl) return CommandHowToPlay;
+    if (!ctrl) return 0;
+    switch (key) {
+    case 'n':
+        return CommandNewGame;
+    case 'r':
+        return CommandRestart;
+    case 'q':
+        return CommandExit;
+    default:
+        return 0;
+    }
+}
+
 UiMenuView MenuView()
 {
     UiMenuView view{};
     view.bar = MenuBarRect;
     view.itemTextIndent = MenuItemTextIndent;
+    view.shortcutIndent = MenuShortcutIndent;
     view.titleCount = MenuCount;
     for (int32_t menu = 0; menu < MenuCount; ++menu) {
-        view.titles[menu] = UiEntry{g_menus[menu].label, TitleRect(menu)};
+        view.titles[menu] = UiEntry{g_menus[menu].label, TitleRect(menu), nullptr};
     }
     view.hotTitle = g_shell.menu.mode == MenuClosed ? -1 : g_shell.menu.menu;
     view.hotLook = g_shell.menu.mode == MenuDropped ? UiTitleSunken : UiTitleRaised;
@@ -373,8 +433,8 @@ UiMenuView MenuView()
         view.dropRect = DropRect(g_shell.menu.menu);
         view.itemCount = g_menus[g_shell.menu.menu].itemCount;
         for (int32_t item = 0; item < view.itemCount; ++item) {
-            view.items[item] = UiEntry{g_menus[g_shell.menu.menu].items[item].label,
-                                       ItemRect(g_shell.menu.menu, item)};
+            const MenuItemDef& def = g_menus[g_shell.menu.menu].items[item];
+            view.items[item] = UiEntry{def.label, ItemRect(g_shell.menu.menu, item), def.shortcut};
         }
         view.hotItem = g_shell.menu.item;
     }

@@ -1,6 +1,6 @@
-// The menu bar's state machine: "File" with "Exit" and "Help" with
-// "About ...", worked by mnemonics, F10, a lone Alt, the arrows, Enter,
-// Escape and the mouse. It only decides; platform/shell_view/ shows it.
+// The menu bar's state machine: "File" with "New Game", "Restart" and
+// "Exit", "Help" with "How to Play", "Scores" and "About ...", worked by
+// mnemonics, F10, a lone Alt, the arrows, Enter, Escape and the mouse. It only decides; platform/shell_view/ shows it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,10 @@
 
 constexpr int32_t CommandAbout = 104;
 constexpr int32_t CommandExit = 105;
+constexpr int32_t CommandNewGame = 106;
+constexpr int32_t CommandRestart = 107;
+constexpr int32_t CommandHowToPlay = 108;
+constexpr int32_t CommandScores = 109;
 
 constexpr int32_t MenuClosed = 0;    // the bar is not in use
 constexpr int32_t MenuSelected = 1;  // a title is highlighted, no menu open
@@ -40,6 +44,10 @@ MenuOutcome MenuPointerDown(int32_t x, int32_t y);
 MenuOutcome MenuPointerUp(int32_t x, int32_t y);
 MenuOutcome MenuPointerMove(int32_t x, int32_t y);
 MenuOutcome MenuFocusLost();
+
+// The command a key pressed with the bar closed stands for, as the items'
+// shortcuts say (F2 and Ctrl+N, Ctrl+R, Ctrl+Q, F1); 0 for none.
+int32_t ShortcutCommand(int32_t key, int32_t mods);
 
 // The mnemonic of a label: the lower-case letter after its '&', or 0.
 int32_t MnemonicOf(const char* label);

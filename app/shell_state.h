@@ -15,7 +15,7 @@
 
 struct ShellState {
     MenuBarState menu{MenuClosed, 0, -1, false, false};
-    AboutBoxState about{false, false, false, false, false};
+    AboutBoxState about{false, false, false, false, false, BoxAbout};
     BoardKeysState boardKeys{NoCell, false, 0, 0};
     HeldInput held{};
     bool pointerOutside = false;  // from the pointer leaving the window until it comes back

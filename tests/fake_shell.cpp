@@ -25,6 +25,9 @@ int32_t g_fakeTimedWaits = 0;
 std::vector<int32_t> g_fakeWaitTimeouts;
 int32_t g_fakeRedraws = 0;
 bool g_fakeAboutShown = false;
+const char* g_fakeBoxTitle = nullptr;
+int32_t g_fakeTitleGame = 0;
+bool g_fakeFastForward = false;
 bool g_fakeStarved = false;
 bool g_fakeFullscreen = false;
 int32_t g_fakeFullscreenToggles = 0;
@@ -103,6 +106,9 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeWaitTimeouts.clear();
     g_fakeRedraws = 0;
     g_fakeAboutShown = false;
+    g_fakeBoxTitle = nullptr;
+    g_fakeTitleGame = 0;
+    g_fakeFastForward = false;
     g_fakeStarved = false;
     g_fakeFullscreen = false;
     g_fakeFullscreenToggles = 0;
@@ -313,6 +319,16 @@ void ToggleFullscreen()
     ++g_fakeFullscreenToggles;
 }
 
+void ShowGameInTitle(int32_t game)
+{
+    g_fakeTitleGame = game;
+}
+
+bool FastForwardHeld()
+{
+    return g_fakeFastForward;
+}
+
 uint64_t ClockMicros()
 {
     return static_cast<uint64_t>(g_nowMs) * 1000u;
@@ -325,6 +341,7 @@ void UiShowMenu(const UiMenuView&) {}
 void UiShowAbout(const UiAboutView& view)
 {
     g_fakeAboutShown = g_fakeAboutShown || view.open;
+    if (view.open) g_fakeBoxTitle = view.title;
 }
 
 void UiRedraw()

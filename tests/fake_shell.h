@@ -37,6 +37,9 @@ extern int32_t g_fakeTimedWaits;  // waits with a timeout
 extern std::vector<int32_t> g_fakeWaitTimeouts;
 extern int32_t g_fakeRedraws;
 extern bool g_fakeAboutShown;  // the About box was drawn open at some point
+extern const char* g_fakeBoxTitle;  // the caption of the box last drawn open
+extern int32_t g_fakeTitleGame;     // the game the window's title was last given
+extern bool g_fakeFastForward;      // what FastForwardHeld answers
 // The window's fullscreen state as the shell toggled it, and how often.
 extern bool g_fakeFullscreen;
 extern int32_t g_fakeFullscreenToggles;

@@ -12,6 +12,7 @@
 #include "app/menu.h"
 #include "app/shell_state.h"
 #include "board/board.h"
+#include "board/game.h"
 #include "app/tick.h"
 #include "tests/doubles/graphics_record.h"
 #include "render/draw_cell.h"
@@ -105,8 +106,17 @@ TEST(MainLoop, QuitRequests)
          }, true},
         {"File, Exit by the mouse", [](FakeShell& s) {
              s.Click(1100, 10, 10);
-             s.Click(1200, 20, 30);
+             s.Click(1200, 20, 75);
          }, true},
+        {"Ctrl+Q", [](FakeShell& s) { s.Key(1100, 'q', ModCtrl); }, true},
+        {"Ctrl+Q in How to Play", [](FakeShell& s) {
+             s.Key(1100, KeyF1);
+             s.Key(1200, 'q', ModCtrl);
+         }, true},
+        {"Escape closes How to Play, not the game", [](FakeShell& s) {
+             s.Key(1100, KeyF1);
+             s.Key(1200, KeyEscape);
+         }, false},
         {"Alt+Escape is the bar's, not a quit", [](FakeShell& s) { s.Key(1100, KeyEscape, ModAlt); },
          false},
         {"another key", [](FakeShell& s) { s.Key(1100, 'q'); }, false},
@@ -125,6 +135,62 @@ TEST(MainLoop, QuitRequests)
         EXPECT_EQ(!g_fakeStarved, c.quits) << c.name;
         EXPECT_EQ(fresh.board.score, 10) << c.name;
     }
+}
+
+TEST(MainLoop, NewGameRestartAndTheBoxesFromTheKeysAndTheMenus)
+{
+    struct Case {
+        const char* name;
+        void (*script)(FakeShell&);
+        int32_t game;         // the game on the board at the end
+        int32_t titleGame;    // the game the title was last given, 0 for untouched
+        const char* box;      // the caption of the box shown, null for none
+    } cases[] = {
+        {"F2", [](FakeShell& s) { s.Key(1100, KeyF2); }, 2, 2, nullptr},
+        {"F2, Ctrl+N", [](FakeShell& s) {
+             s.Key(1100, KeyF2);
+             s.Key(1200, 'n', ModCtrl);
+         }, 3, 3, nullptr},
+        {"F2, Ctrl+R", [](FakeShell& s) {
+             s.Key(1100, KeyF2);
+             s.Click(1150, 200, 200);
+             s.Key(1200, 'r', ModCtrl);
+         }, 2, 2, nullptr},
+        {"File, New Game by mnemonics", [](FakeShell& s) {
+             s.Key(1100, 'f', ModAlt);
+             s.Key(1200, 'n');
+         }, 2, 2, nullptr},
+        {"F1", [](FakeShell& s) { s.Key(1100, KeyF1); }, 1, 0, "How to Play"},
+        {"Help, Scores", [](FakeShell& s) {
+             s.Key(1100, 'h', ModAlt);
+             s.Key(1200, 's');
+         }, 1, 0, "Scores"},
+        {"a held F2 starts one game", [](FakeShell& s) {
+             s.KeyDown(1100, KeyF2);
+             s.KeyDown(1150, KeyF2, 0, true);
+             s.KeyUp(1200, KeyF2);
+         }, 2, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        FreshBoard fresh;
+        g_gameNumber = 1;
+        g_highestGame = 1;
+        FakeShell shell(1000);
+        c.script(shell);
+        RunLoggedMainLoop();
+        EXPECT_EQ(g_gameNumber, c.game) << c.name;
+        EXPECT_EQ(g_fakeTitleGame, c.titleGame) << c.name;
+        if (c.box == nullptr) {
+            EXPECT_EQ(g_fakeBoxTitle, nullptr) << c.name;
+        } else {
+            EXPECT_STREQ(g_fakeBoxTitle, c.box) << c.name;
+        }
+        // A new game or a restart deals the game's start board, at rest.
+        EXPECT_EQ(fresh.board.score, 10) << c.name;
+        EXPECT_EQ(fresh.board.tiles[0][1], c.game == 1 ? 0 : c.game == 2 ? 6 : fresh.board.tiles[0][1]) << c.name;
+    }
+    g_gameNumber = 1;
+    g_highestGame = 1;
 }
 
 TEST(MainLoop, FullscreenKeysToggleWithoutTouchingTheMenuBarOrTheGame)

@@ -106,13 +106,21 @@ TEST(MenuBar, KeyboardSessions)
          {MenuDropped, 1, 0, 0, true}},
         {"Enter opens the selected menu", {Tap(KeyF10), Tap(KeyReturn)}, {MenuDropped, 0, 0, 0, true}},
         {"Enter on an item chooses it", {Tap(KeyF10), Tap(KeyReturn), Tap(KeyReturn)},
+         {MenuClosed, 0, -1, CommandNewGame, true}},
+        {"Down passes over the separator", {Tap('f', ModAlt), Tap(KeyArrowDown), Tap(KeyArrowDown)},
+         {MenuDropped, 0, 3, 0, true}},
+        {"Up from the first item wraps to Exit", {Tap('f', ModAlt), Tap(KeyArrowUp), Tap(KeyReturn)},
          {MenuClosed, 0, -1, CommandExit, true}},
+        {"Up from Exit passes over the separator to Restart", {Tap('f', ModAlt), Tap(KeyArrowUp), Tap(KeyArrowUp), Tap(KeyReturn)},
+         {MenuClosed, 0, -1, CommandRestart, true}},
+        {"File's letters: n, r, x", {Tap('f', ModAlt), Tap('r')}, {MenuClosed, 0, -1, CommandRestart, true}},
+        {"Help's letters: h, s, a", {Tap('h', ModAlt), Tap('s')}, {MenuClosed, 0, -1, CommandScores, true}},
         {"a title's letter opens it from the selected bar", {Tap(KeyF10), Tap('h')},
          {MenuDropped, 1, 0, 0, true}},
         {"Right in an open menu opens the next", {Tap('f', ModAlt), Tap(KeyArrowRight)},
          {MenuDropped, 1, 0, 0, true}},
-        {"Left, Enter: About from File", {Tap('f', ModAlt), Tap(KeyArrowLeft), Tap(KeyReturn)},
-         {MenuClosed, 0, -1, CommandAbout, true}},
+        {"Left, Enter: How to Play from File", {Tap('f', ModAlt), Tap(KeyArrowLeft), Tap(KeyReturn)},
+         {MenuClosed, 0, -1, CommandHowToPlay, true}},
         {"Escape in an open menu goes back to the bar", {Tap('h', ModAlt), Tap(KeyEscape)},
          {MenuSelected, 1, -1, 0, true}},
         {"a second Escape leaves the bar", {Tap('h', ModAlt), Tap(KeyEscape), Tap(KeyEscape)},
@@ -130,6 +138,33 @@ TEST(MenuBar, KeyboardSessions)
     ResetShell();
 }
 
+TEST(MenuBar, ShortcutsOfTheItems)
+{
+    struct Case {
+        int32_t key;
+        int32_t mods;
+        int32_t command;
+    };
+    const Case cases[] = {
+        {KeyF2, 0, CommandNewGame},       {'n', ModCtrl, CommandNewGame},   {'r', ModCtrl, CommandRestart},
+        {'q', ModCtrl, CommandExit},      {KeyF1, 0, CommandHowToPlay},
+        {'n', 0, 0},                      {'q', ModAlt | ModCtrl, 0},       {KeyF2, ModAlt, 0},
+        {'x', ModCtrl, 0},                {KeyF1, ModCtrl, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortcutCommand(c.key, c.mods), c.command) << c.key << " " << c.mods;
+    }
+    ResetShell();
+    MenuKeyDown('f', ModAlt);
+    const UiMenuView view = MenuView();
+    EXPECT_STREQ(view.items[0].label, "&New Game");
+    EXPECT_STREQ(view.items[0].shortcut, "F2");
+    EXPECT_STREQ(view.items[1].shortcut, "Ctrl+R");
+    EXPECT_STREQ(view.items[3].label, "E&xit");
+    EXPECT_STREQ(view.items[3].shortcut, "Ctrl+Q");
+    ResetShell();
+}
+
 TEST(MenuBar, PointerSessions)
 {
     struct Case {
@@ -144,10 +179,16 @@ TEST(MenuBar, PointerSessions)
          {MenuClosed, 0, -1, 0, true}},
         {"a click on an item chooses it",
          {Press(HelpX, TitleY), Release(HelpX, TitleY), Press(HelpItemX, ItemY), Release(HelpItemX, ItemY)},
-         {MenuClosed, 0, -1, CommandAbout, true}},
+         {MenuClosed, 0, -1, CommandHowToPlay, true}},
         {"press on a title, release on its item", {Press(FileX, TitleY), Move(FileItemX, ItemY),
                                                    Release(FileItemX, ItemY)},
-         {MenuClosed, 0, -1, CommandExit, true}},
+         {MenuClosed, 0, -1, CommandNewGame, true}},
+        {"a click on the separator chooses nothing",
+         {Press(FileX, TitleY), Release(FileX, TitleY), Press(FileItemX, 63), Release(FileItemX, 63)},
+         {MenuDropped, 0, -1, 0, true}},
+        {"a click on the last item below it",
+         {Press(HelpX, TitleY), Release(HelpX, TitleY), Press(HelpItemX, 75), Release(HelpItemX, 75)},
+         {MenuClosed, 0, -1, CommandAbout, true}},
         {"press on a title, release far away gives up",
          {Press(FileX, TitleY), Move(400, 300), Release(400, 300)}, {MenuClosed, 0, -1, 0, true}},
         {"moving over the other title opens its menu",
@@ -190,8 +231,14 @@ TEST(MenuBar, LabelsAndTheirMnemonics)
     EXPECT_TRUE(view.dropped);
     EXPECT_EQ(view.hotTitle, 1);
     EXPECT_EQ(view.hotLook, UiTitleSunken);
-    ASSERT_EQ(view.itemCount, 1);
-    EXPECT_STREQ(view.items[0].label, "&About ...");
+    ASSERT_EQ(view.itemCount, 4);
+    EXPECT_STREQ(view.items[0].label, "&How to Play");
+    EXPECT_STREQ(view.items[0].shortcut, "F1");
+    EXPECT_STREQ(view.items[1].label, "&Scores");
+    EXPECT_EQ(view.items[2].label, nullptr) << "a separator";
+    EXPECT_STREQ(view.items[3].label, "&About ...");
+    EXPECT_EQ(view.items[2].rect.bottom - view.items[2].rect.top, MenuSeparatorHeight);
+    EXPECT_EQ(view.items[3].rect.top, view.items[2].rect.bottom);
     EXPECT_EQ(view.hotItem, 0);
     // The open menu hangs below its title, inside the window.
     EXPECT_EQ(view.dropRect.left, view.titles[1].rect.left);

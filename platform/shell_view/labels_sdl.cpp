@@ -16,15 +16,24 @@ int32_t g_labelCount = 0;
 
 }  // namespace
 
+// A label is found by its text's place and what it holds there, so that
+// a line written anew (a box's scores) is rendered anew.
 const Label* FindLabel(const char* text, TTF_Font* font)
 {
+    int32_t slot = g_labelCount;
     for (int32_t i = 0; i < g_labelCount; ++i) {
         if (g_labels[i].source == text && g_labels[i].font == font) {
-            return &g_labels[i];
+            if (std::strncmp(g_labels[i].text, text, MaxLabelBytes - 1) == 0) return &g_labels[i];
+            SDL_DestroyTexture(g_labels[i].texture);
+            g_labels[i].texture = nullptr;
+            g_labels[i].source = nullptr;
+            slot = i;
+            break;
         }
     }
-    if (g_labelCount == MaxLabels) {
-        return nullptr;
+    if (slot == MaxLabels) {
+        ForgetLabels();
+        slot = 0;
     }
     // The mnemonic letter is underlined.
     char shown[MaxLabelBytes];
@@ -35,11 +44,14 @@ const Label* FindLabel(const char* text, TTF_Font* font)
     if (surface == nullptr) {
         return nullptr;
     }
-    Label& label = g_labels[g_labelCount];
-    label = Label{text, font, nullptr, surface->w, surface->h, 0, 0};
+    Label& label = g_labels[slot];
+    label = Label{text, {}, font, nullptr, surface->w, surface->h, 0, 0};
+    std::strncpy(label.text, text, MaxLabelBytes - 1);
     label.texture = SDL_CreateTextureFromSurface(GfxSdlRenderer(g_uiDevice), surface);
     SDL_FreeSurface(surface);
+    if (slot == g_labelCount) ++g_labelCount;
     if (label.texture == nullptr) {
+        label.source = nullptr;
         return nullptr;
     }
     SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
@@ -55,7 +67,6 @@ const Label* FindLabel(const char* text, TTF_Font* font)
         TTF_SizeUTF8(font, letter, &w, &h);
         label.underlineWidth = w;
     }
-    ++g_labelCount;
     return &label;
 }
 
@@ -110,7 +121,7 @@ int32_t WindowLeft(int32_t pictureX)
 void ForgetLabels()
 {
     for (int32_t i = 0; i < g_labelCount; ++i) {
-        SDL_DestroyTexture(g_labels[i].texture);
+        if (g_labels[i].texture != nullptr) SDL_DestroyTexture(g_labels[i].texture);
     }
     g_labelCount = 0;
 }

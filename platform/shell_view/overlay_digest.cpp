@@ -26,7 +26,14 @@ struct Digest {
     void Add(const UiEntry& e)
     {
         Add(static_cast<const void*>(e.label));
+        Add(static_cast<const void*>(e.shortcut));
         Add(e.rect);
+    }
+    // Text by what it holds: a box's lines are written anew in place.
+    void AddText(const char* text)
+    {
+        for (const char* c = text; c != nullptr && *c != '\0'; ++c) Add(static_cast<uint64_t>(static_cast<unsigned char>(*c)));
+        Add(static_cast<uint64_t>(0));
     }
 };
 
@@ -36,7 +43,7 @@ uint64_t OverlayDigest(const UiMenuView& m, const UiAboutView& a)
 {
     Digest d;
     d.Add(m.bar);
-    d.Add(static_cast<uint64_t>(m.itemTextIndent));
+    d.Add(static_cast<uint64_t>(m.itemTextIndent) << 32 | static_cast<uint32_t>(m.shortcutIndent));
     d.Add(static_cast<uint64_t>(m.titleCount));
     for (int32_t i = 0; i < m.titleCount && i < UiMaxEntries; ++i) d.Add(m.titles[i]);
     d.Add(static_cast<uint64_t>(static_cast<uint32_t>(m.hotTitle)) << 32 | static_cast<uint32_t>(m.hotLook));
@@ -48,11 +55,13 @@ uint64_t OverlayDigest(const UiMenuView& m, const UiAboutView& a)
     }
     d.Add(static_cast<uint64_t>(a.open));
     if (a.open) {
-        for (const GfxRect& r : {a.frame, a.client, a.caption, a.closeBox, a.icon, a.okButton, a.textLines[0],
-                                 a.textLines[1]}) {
-            d.Add(r);
+        for (const GfxRect& r : {a.frame, a.client, a.caption, a.closeBox, a.icon, a.okButton}) d.Add(r);
+        d.Add(static_cast<uint64_t>(a.lineCount));
+        for (int32_t i = 0; i < a.lineCount && i < UiMaxBoxLines; ++i) {
+            d.Add(a.textLines[i]);
+            d.AddText(a.lines[i]);
         }
-        for (const char* text : {a.title, a.lines[0], a.lines[1], a.okLabel}) d.Add(static_cast<const void*>(text));
+        for (const char* text : {a.title, a.okLabel}) d.Add(static_cast<const void*>(text));
         d.Add(static_cast<uint64_t>(a.okPressed) << 1 | static_cast<uint64_t>(a.closePressed));
     }
     return d.value;

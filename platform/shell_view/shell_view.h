@@ -1,4 +1,4 @@
-// The menu bar, its open menu and the About box as pictures: app/ says what
+// The menu bar, its open menu and the modal boxes as pictures: app/ says what
 // they show and where in plain views, platform/shell_view/ draws them over
 // the game's frame on every present. No SDL type shows here.
 #pragma once
@@ -38,10 +38,13 @@ inline int32_t UiShownLabel(const char* label, char* shown, int32_t size)
 }
 
 // A title of the menu bar or an item of a menu. The label marks its
-// mnemonic letter with a preceding '&', which is drawn underlined.
+// mnemonic letter with a preceding '&', which is drawn underlined; an item
+// without a label is a separator line. An item's shortcut, if any, is
+// drawn at its right.
 struct UiEntry {
     const char* label;
     GfxRect rect;  // window pixels; right and bottom are exclusive
+    const char* shortcut;
 };
 
 // How the highlighted title looks.
@@ -51,6 +54,7 @@ constexpr int32_t UiTitleSunken = 2;  // its menu is open
 struct UiMenuView {
     GfxRect bar;            // the whole menu bar
     int32_t itemTextIndent;  // an item's label from the item's left edge
+    int32_t shortcutIndent;  // an item's shortcut's right end from the item's right edge
     int32_t titleCount;
     UiEntry titles[UiMaxEntries];
     int32_t hotTitle;  // -1: none
@@ -62,6 +66,12 @@ struct UiMenuView {
     int32_t hotItem;  // -1: none
 };
 
+// The most text lines a box shows.
+constexpr int32_t UiMaxBoxLines = 48;
+
+// A modal box in the classic style: the About box, and How to Play and
+// Scores made the same way (a box without an icon has an empty icon
+// rectangle). Its lines hold no '&'.
 struct UiAboutView {
     bool open;
     GfxRect frame;     // the whole box, caption included
@@ -70,9 +80,10 @@ struct UiAboutView {
     GfxRect closeBox;  // the close box in the caption
     GfxRect icon;      // where the icon is drawn
     GfxRect okButton;
-    GfxRect textLines[2];
+    int32_t lineCount;
+    GfxRect textLines[UiMaxBoxLines];
     const char* title;
-    const char* lines[2];
+    const char* lines[UiMaxBoxLines];
     const char* okLabel;
     bool okPressed;     // drawn pushed in
     bool closePressed;  // drawn pushed in

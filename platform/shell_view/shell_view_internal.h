@@ -12,7 +12,7 @@
 #include "platform/shell_view/shell_view.h"
 
 constexpr int32_t FontPixels = 12;
-constexpr int32_t MaxLabels = 24;
+constexpr int32_t MaxLabels = 128;
 constexpr int32_t MaxLabelBytes = 96;
 
 struct Colour {
@@ -32,6 +32,7 @@ constexpr Colour CaptionEnd{166, 202, 240};
 // mnemonic's underline lies at underlineX, underlineWidth wide.
 struct Label {
     const char* source;
+    char text[MaxLabelBytes];  // what source held when it was rendered
     TTF_Font* font;
     SDL_Texture* texture;
     int32_t width;

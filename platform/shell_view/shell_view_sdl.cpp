@@ -1,4 +1,4 @@
-// Drawing of the menu bar, its open menu and the About box with SDL2, in
+// Drawing of the menu bar, its open menu and the modal boxes with SDL2, in
 // the look of a classic desktop: light grey faces, bevelled 3D edges, a
 // blue caption. It draws over the game's frame through the graphics back
 // end's overlay, in picture pixels mapped to the window's through the
@@ -50,12 +50,26 @@ void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
     RaisedEdge(renderer, view.dropRect);
     for (int32_t i = 0; i < view.itemCount; ++i) {
         const UiEntry& item = view.items[i];
+        if (item.label == nullptr) {
+            // A separator: an etched line across the menu.
+            const int32_t y = (item.rect.top + item.rect.bottom) / 2 - 1;
+            HLine(renderer, item.rect.left + 1, item.rect.right - 2, y, Shadow);
+            HLine(renderer, item.rect.left + 1, item.rect.right - 2, y + 1, Highlight);
+            continue;
+        }
         const bool hot = i == view.hotItem;
         if (hot) {
             Fill(renderer, item.rect, Selection);
         }
+        const Colour colour = hot ? Highlight : Text;
         DrawLabel(renderer, item.label, g_regular, WindowLeft(item.rect.left + view.itemTextIndent),
-                  CentredTop(item.rect, g_regular), 0, hot ? Highlight : Text);
+                  CentredTop(item.rect, g_regular), 0, colour);
+        if (item.shortcut != nullptr) {
+            const Label* shortcut = FindLabel(item.shortcut, g_regular);
+            const int32_t width = shortcut != nullptr ? shortcut->width : 0;
+            DrawLabel(renderer, item.shortcut, g_regular, WindowLeft(item.rect.right - view.shortcutIndent) - width,
+                      CentredTop(item.rect, g_regular), 0, colour);
+        }
     }
 }
 
@@ -67,11 +81,11 @@ void DrawAbout(SDL_Renderer* renderer, const UiAboutView& view)
     DrawLabel(renderer, view.title, g_bold, WindowLeft(view.caption.left + 4), CentredTop(view.caption, g_bold), 0,
               Highlight);
     DrawCloseBox(renderer, view.closeBox, view.closePressed);
-    if (g_icon != nullptr) {
+    if (g_icon != nullptr && view.icon.right > view.icon.left) {
         const SDL_Rect dest = ToWindow(view.icon);
         SDL_RenderCopy(renderer, g_icon, nullptr, &dest);
     }
-    for (int32_t i = 0; i < 2; ++i) {
+    for (int32_t i = 0; i < view.lineCount && i < UiMaxBoxLines; ++i) {
         const GfxRect& line = view.textLines[i];
         const SDL_Rect clip = ToWindow(line);
         SDL_RenderSetClipRect(renderer, &clip);
@@ -169,7 +183,10 @@ void UiShowMenu(const UiMenuView& view)
     }
     SetOverlayState();
     for (int32_t i = 0; i < view.titleCount; ++i) FindLabel(view.titles[i].label, g_regular);
-    for (int32_t i = 0; i < view.itemCount; ++i) FindLabel(view.items[i].label, g_regular);
+    for (int32_t i = 0; i < view.itemCount; ++i) {
+        if (view.items[i].label != nullptr) FindLabel(view.items[i].label, g_regular);
+        if (view.items[i].shortcut != nullptr) FindLabel(view.items[i].shortcut, g_regular);
+    }
 }
 
 void UiShowAbout(const UiAboutView& view)
@@ -183,8 +200,7 @@ void UiShowAbout(const UiAboutView& view)
         return;
     }
     FindLabel(view.title, g_bold);
-    FindLabel(view.lines[0], g_regular);
-    FindLabel(view.lines[1], g_regular);
+    for (int32_t i = 0; i < view.lineCount && i < UiMaxBoxLines; ++i) FindLabel(view.lines[i], g_regular);
     FindLabel(view.okLabel, g_regular);
 }
 

@@ -17,6 +17,8 @@ constexpr int32_t KeyReturn = 13;
 constexpr int32_t KeyEscape = 27;
 constexpr int32_t KeySpace = 32;
 constexpr int32_t KeyAlt = 0x1001;
+constexpr int32_t KeyF1 = 0x1021;
+constexpr int32_t KeyF2 = 0x1022;
 constexpr int32_t KeyF4 = 0x1004;
 constexpr int32_t KeyF10 = 0x100A;
 constexpr int32_t KeyF11 = 0x100B;
@@ -67,6 +69,12 @@ WindowShape GameWindowShape();
 // mode, no mode change); out of it, the window takes the size it had.
 void ToggleFullscreen();
 void CloseGameWindow(GfxWindow* window);
+// The window's title: the game's own, and for every game but the first
+// its number after it ("... — game 7").
+void ShowGameInTitle(int32_t game);
+// Whether Shift or the right mouse button is held now, as the events
+// taken so far have it.
+bool FastForwardHeld();
 const char* WindowLastError();
 
 // Takes the next event into event. timeoutMs 0 only looks, a negative

@@ -17,6 +17,9 @@ struct GfxWindow {
 // Tells the window manager that the window keeps the shape width:height
 // when it is resized, where SDL's window is an X11 one (aspect_x11.cpp).
 void HintAspect(SDL_Window* window, int width, int height);
+// Sets the UTF-8 title of a window that stands, which SDL leaves at the
+// first one on X11 (aspect_x11.cpp).
+void HintTitle(SDL_Window* window, const char* title);
 
 // Starts SDL's events, which puts its handlers for SIGTERM and SIGINT in
 // place, and takes them back out until the window exists, so that the

@@ -20,6 +20,7 @@ namespace {
 
 char g_windowError[512];
 GfxWindow g_window{nullptr, 0};
+const char* const GameTitle = "Tolvane~ 평화의 세계";
 
 void SetWindowError(const char* what)
 {
@@ -88,6 +89,10 @@ int32_t TranslateKey(SDL_Keycode key, Uint16 mods)
     case SDLK_LALT:
     case SDLK_RALT:
         return KeyAlt;
+    case SDLK_F1:
+        return KeyF1;
+    case SDLK_F2:
+        return KeyF2;
     case SDLK_F4:
         return KeyF4;
     case SDLK_F10:
@@ -257,7 +262,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     if (shape.height < MinWindowHeight) shape.height = MinWindowHeight;
     g_windowedWidth = shape.width;
     g_windowedHeight = shape.height;
-    SDL_Window* window = SDL_CreateWindow("Tolvane~ 평화의 세계", 0, 0, shape.width, shape.height,
+    SDL_Window* window = SDL_CreateWindow(GameTitle, 0, 0, shape.width, shape.height,
                                           SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                                               (shape.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window == nullptr) {
@@ -293,6 +298,24 @@ void CloseGameWindow(GfxWindow* window)
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();
     }
+}
+
+void ShowGameInTitle(int32_t game)
+{
+    if (g_window.sdlWindow == nullptr) return;
+    char title[96];
+    if (game == 1) {
+        std::snprintf(title, sizeof title, "%s", GameTitle);
+    } else {
+        std::snprintf(title, sizeof title, "%s \u2014 game %d", GameTitle, game);
+    }
+    SDL_SetWindowTitle(g_window.sdlWindow, title);
+    HintTitle(g_window.sdlWindow, title);
+}
+
+bool FastForwardHeld()
+{
+    return (SDL_GetModState() & KMOD_SHIFT) != 0 || (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
 }
 
 WindowShape GameWindowShape()
