@@ -11,6 +11,7 @@ add_executable(tolvane-gfx-tests
   tests/gfx_sdl_test.cpp
   tests/glyph_test.cpp
   tests/partial_redraw_test.cpp
+  tests/png_decode_test.cpp
   tests/sheet_header_test.cpp
 )
 target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl tolvane-image tolvane-render

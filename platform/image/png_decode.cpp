@@ -1,86 +1,106 @@
-// Decoding a PNG tile sheet with libpng into an ARGB8888 surface, quietly:
-// a damaged file gives its reason back instead of libpng's lines on
-// standard error, so a refused sheet costs the player one line of output.
+// Decoding a PNG tile sheet into an ARGB8888 surface with libpng's
+// simplified API, quietly: a damaged file gives its reason back instead of
+// libpng's lines on standard error, so a refused sheet costs the player
+// one line of output.
 #include <SDL.h>
 #include <png.h>
 
-#include <csetjmp>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/image/image.h"
 
 namespace {
 
-struct PngInput {
-    const unsigned char* bytes;
-    size_t size;
-    size_t at;
-    char* reason;
-    size_t reasonSize;
-};
-
-void OnError(png_structp png, png_const_charp message)
+// The reason for a refusal, in the game's words where libpng's own would
+// name its reader rather than the file.
+void SetReason(const png_image& image, char* reason, size_t reasonSize)
 {
-    auto* input = static_cast<PngInput*>(png_get_error_ptr(png));
-    SDL_strlcpy(input->reason, message, input->reasonSize);
-    png_longjmp(png, 1);
+    const char* message = std::strcmp(image.message, "read beyond end of data") == 0
+                              ? "the file ends before the image does"
+                              : image.message;
+    SDL_strlcpy(reason, message, reasonSize);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
-
-void ReadInput(png_structp png, png_bytep out, png_size_t count)
+uint32_t BigEndian(const unsigned char* bytes)
 {
-    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (input->size - input->at < count) png_error(png, "the file ends before the image does");
-    std::memcpy(out, input->bytes + input->at, count);
-    input->at += count;
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// The CRC-32 of a chunk's type and data, as PNG has it. Only the end chunk
+// is checked this way (libpng checks the rest), so a bitwise loop does.
+uint32_t ChunkCrc(const unsigned char* bytes, size_t length)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// libpng's reader stops after the image data; a file is whole only once
+// its chunks run on to the end chunk, with that chunk's CRC right. Null
+// when it is, else the reason.
+const char* MissingEnd(const unsigned char* bytes, size_t size)
+{
+    size_t at = 8;  // past the signature
+    for (;;) {
+        if (size - at < 12) return "the file ends before the image does";
+        const uint32_t length = BigEndian(bytes + at);
+        if (length > size - at - 12) return "the file ends before the image does";
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) {
+            const uint32_t crc = ChunkCrc(bytes + at + 4, 4 + static_cast<size_t>(length));
+            return BigEndian(bytes + at + 8 + length) == crc ? nullptr : "IEND: CRC error";
+        }
+        at += 12 + static_cast<size_t>(length);
+    }
 }
 
 }  // namespace
 
-// Nothing with a destructor lives in this function: libpng leaves it by
-// longjmp on an error.
 SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, int32_t maxSide, char* reason,
                        size_t reasonSize)
 {
-    PngInput input{bytes, size, 0, reason, reasonSize};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnError, OnWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes, size) == 0) {
+        SetReason(image, reason, reasonSize);
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (image.width > static_cast<png_uint_32>(maxSide) || image.height > static_cast<png_uint_32>(maxSide)) {
+        SDL_strlcpy(reason,
+                    image.width > static_cast<png_uint_32>(maxSide) ? "Image width exceeds user limit in IHDR"
+                                                                    : "Image height exceeds user limit in IHDR",
+                    reasonSize);
+        png_image_free(&image);
+        return nullptr;
+    }
+    // Whatever the colour type and depth: 8-bit B, G, R, A in memory. A
+    // 16-bit file without a gamma of its own is taken as sRGB, as an 8-bit
+    // one is, not as linear light.
+    image.format = PNG_FORMAT_BGRA;
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                          static_cast<int>(image.height), 32, SDL_PIXELFORMAT_BGRA32);
+    if (surface == nullptr) {
         SDL_strlcpy(reason, "out of memory", reasonSize);
-        png_destroy_read_struct(&png, nullptr, nullptr);
+        png_image_free(&image);
         return nullptr;
     }
-    SDL_Surface* volatile surface = nullptr;
-    png_bytep* volatile rows = nullptr;
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_read_struct(&png, &info, nullptr);
+    if (png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr) == 0) {
+        SetReason(image, reason, reasonSize);
+        png_image_free(&image);
         SDL_FreeSurface(surface);
-        SDL_free(rows);
         return nullptr;
     }
-    png_set_user_limits(png, static_cast<png_uint_32>(maxSide), static_cast<png_uint_32>(maxSide));
-    png_set_read_fn(png, &input, ReadInput);
-    png_read_info(png, info);
-    // Whatever the colour type and depth: 8-bit B, G, R, A in memory.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const int32_t width = static_cast<int32_t>(png_get_image_width(png, info));
-    const int32_t height = static_cast<int32_t>(png_get_image_height(png, info));
-    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_BGRA32);
-    rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * static_cast<size_t>(height)));
-    if (surface == nullptr || rows == nullptr) png_error(png, "out of memory");
-    for (int32_t y = 0; y < height; ++y) {
-        rows[y] = static_cast<png_bytep>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+    if (const char* missing = MissingEnd(bytes, size)) {
+        SDL_strlcpy(reason, missing, reasonSize);
+        SDL_FreeSurface(surface);
+        return nullptr;
     }
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    SDL_free(rows);
     return surface;
 }
