@@ -17,10 +17,11 @@ game_optional_packages=(
 )
 
 # The tests besides: GoogleTest and Google Benchmark, the X server and the
-# tools that drive it, the package tools, and clang for the sanitizer build.
+# tools that drive it, PIL for the script tests' images, the package tools,
+# and clang for the sanitizer build.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick python3 openbox
+  xvfb xdotool x11-utils imagemagick python3 python3-pil openbox
   lintian desktop-file-utils appstream dpkg-dev file man-db
   clang libclang-rt-14-dev
 )

@@ -10,8 +10,9 @@ import shutil
 import subprocess
 import sys
 import time
-import zlib
-import struct
+from io import BytesIO
+
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(__file__))
 from xserver import XServer, temp_game_dir  # noqa: E402
@@ -20,16 +21,10 @@ WINDOW_NAME = "Tolvane"
 
 
 def png(width, height, rgba=(200, 40, 40, 255)):
-    """A plain PNG of one colour, written without any imaging library."""
-    row = b"\x00" + bytes(rgba) * width
-    raw = row * height
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+    """A plain PNG of one colour."""
+    out = BytesIO()
+    Image.new("RGBA", (width, height), rgba).save(out, "PNG")
+    return out.getvalue()
 
 
 def make_cases(resources):

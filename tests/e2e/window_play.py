@@ -10,7 +10,7 @@ A, closes the box with Enter; presses Escape and checks that the game ends
 with status 0 within a second; then starts it again and ends it the same way
 by its close box. Screenshots go to the --out folder.
 
-Python standard library only, besides Xvfb, xdotool and ImageMagick's import.
+Python's standard library and PIL, besides Xvfb, xdotool and ImageMagick's import.
 """
 
 import argparse
@@ -21,7 +21,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xserver import Failure, start_xvfb  # noqa: E402
@@ -44,85 +43,23 @@ def log(message):
     print(message, flush=True)
 
 
-# PNG reading and writing (8-bit RGB, RGBA, grey and palette images).
+# Image files, read and written with PIL. It is imported where it is used,
+# so that the tools that take only the X helpers from here run without it.
 
 def read_png(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise Failure(f"{path}: not a PNG")
-    pos = 8
-    idat = b""
-    palette = None
-    width = height = depth = colour = interlace = 0
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    if depth != 8 or interlace != 0 or colour not in (0, 2, 3, 4, 6):
-        raise Failure(f"{path}: unsupported PNG (depth {depth}, colour {colour}, interlace {interlace})")
-    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    out = bytearray(width * height * 3)
-    previous = bytearray(stride)
-    at = 0
-    for y in range(height):
-        kind = raw[at]
-        line = bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + ((left + up) >> 1)) & 255
-            elif kind == 4:
-                corner = previous[i - channels] if i >= channels else 0
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                line[i] = (line[i] + pred) & 255
-        previous = line
-        row = y * width * 3
-        if colour == 2:
-            out[row:row + width * 3] = line
-        else:
-            for x in range(width):
-                if colour == 6:
-                    px = line[x * 4:x * 4 + 3]
-                elif colour == 3:
-                    px = palette[line[x] * 3:line[x] * 3 + 3]
-                else:
-                    px = bytes([line[x * channels]] * 3)
-                out[row + x * 3:row + x * 3 + 3] = px
-    return width, height, bytes(out)
+    """An image file as (width, height, RGB bytes); alpha is dropped."""
+    from PIL import Image
+    try:
+        with Image.open(path) as image:
+            rgb = image.convert("RGB")
+    except (OSError, ValueError) as error:
+        raise Failure(f"{path}: {error}")
+    return rgb.width, rgb.height, rgb.tobytes()
 
 
 def write_png(path, width, height, rgb):
-    rows = b"".join(b"\x00" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
-
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body +
-                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
-        f.write(chunk(b"IEND", b""))
+    from PIL import Image
+    Image.frombytes("RGB", (width, height), rgb).save(path)
 
 
 # The X server and the tools that drive it.
