@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "app/tick.h"
@@ -21,11 +22,12 @@ struct KeptFile {
     std::string path;
     bool saving;  // false when a damaged file could not be set aside, or there is no folder
     bool warned;  // a failed save has been reported; cleared by the next save that works
+    std::string held;  // what the file holds as far as this run knows, to write nothing twice
 };
 
 struct Kept {
-    KeptFile game{"", false, false};
-    KeptFile scores{"", false, false};
+    KeptFile game{"", false, false, ""};
+    KeptFile scores{"", false, false, ""};
     bool moveUnderWay = false;
 };
 
@@ -60,10 +62,11 @@ bool WriteKept(const std::string& path, std::string text, std::string& reason)
 
 void Save(KeptFile& file, const std::string& text, const char* what, std::FILE* warn)
 {
-    if (!file.saving) return;
+    if (!file.saving || text == file.held) return;
     std::string reason;
     if (WriteKept(file.path, text, reason)) {
         file.warned = false;
+        file.held = text;
         return;
     }
     if (!file.warned) {
@@ -99,7 +102,11 @@ bool Load(KeptFile& file, const char* what, const char* instead, bool (*parse)(c
     const FileRead read = ReadWholeFile(file.path.c_str(), MaxKeptBytes, bytes);
     if (read.status == FileReadStatus::Missing) return false;
     std::string reason = Unreadable(read);
-    if (reason.empty() && parse(std::string(bytes.begin(), bytes.end()), reason)) return true;
+    std::string text(bytes.begin(), bytes.end());
+    if (reason.empty() && parse(text, reason)) {
+        file.held = std::move(text);
+        return true;
+    }
     std::string aside, why;
     if (SetFileAside(file.path, aside, why)) {
         std::fprintf(warn, "tolvane: warning: %s in %s cannot be used (%s); it is kept as %s and %s\n", what,
@@ -142,8 +149,8 @@ void LoadKept(const std::string& folder, std::FILE* warn)
         std::fprintf(warn, "tolvane: warning: neither XDG_DATA_HOME nor HOME is set; the game and the scores are not kept\n");
         return;
     }
-    g_kept.game = KeptFile{folder + "/game", true, false};
-    g_kept.scores = KeptFile{folder + "/scores", true, false};
+    g_kept.game = KeptFile{folder + "/game", true, false, ""};
+    g_kept.scores = KeptFile{folder + "/scores", true, false, ""};
     g_scores.clear();
     Load(g_kept.scores, "the best scores", "the list starts empty", ParseScoreList, warn);
     if (!Load(g_kept.game, "the kept game", "game 1 starts", ParseGame, warn)) {

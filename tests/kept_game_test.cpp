@@ -112,6 +112,28 @@ TEST_F(KeptGame, AWholeFileResumesAndSavingWritesTheGameOnTheBoard)
     EXPECT_EQ(Warnings(), "");
 }
 
+// A game saved as it stands is not written again: the exit after a move
+// that was saved at rest, or after a resume with nothing played, costs no
+// write.
+TEST_F(KeptGame, AnUnchangedGameIsNotWrittenAgain)
+{
+    LoadKept(folder, warn);
+    SaveKeptGame(warn);
+    struct stat first {};
+    ASSERT_EQ(stat(Game().c_str(), &first), 0);
+    SaveKeptGame(warn);
+    LoadKept(folder, warn);
+    SaveKeptGame(warn);
+    struct stat again {};
+    ASSERT_EQ(stat(Game().c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino) << "the file was written anew";
+    g_board->score = 3;
+    SaveKeptGame(warn);
+    ASSERT_EQ(stat(Game().c_str(), &again), 0);
+    EXPECT_NE(again.st_ino, first.st_ino);
+    EXPECT_EQ(Warnings(), "");
+}
+
 struct DamagedFile {
     const char* name;
     std::function<void(const std::string& path)> make;

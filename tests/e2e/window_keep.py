@@ -4,10 +4,11 @@
 Starts Xvfb on a free display and tolvane with a data folder of its own (a
 fresh install): the window's board must be game 1's, as tolvane-sim draws
 it, under the game's plain title. F2 must deal tolvane-sim's game 2 and
-put the number in the title; a move clicked on it, with Shift held for the
-second of two, must end on tolvane-sim's board; Ctrl+Q must end the game
-with status 0 and leave the kept game that tolvane-sim saves after the same
-moves. Started again, the game must show that board and score. F1 opens
+put the number in the title; two moves clicked on it, the first with the
+right button held and the second with Shift, must end on tolvane-sim's
+board, the first well before its cascades would at normal speed; Ctrl+Q
+must end the game with status 0 and leave the kept game that tolvane-sim
+saves after the same moves. Started again, the game must show that board and score. F1 opens
 How to Play and Escape closes it without quitting; Help, Scores from the
 keyboard lists game 2 with its score. Screenshots go to the --out folder.
 
@@ -43,8 +44,11 @@ class KeepSession(Session):
         moves = first + ["click 30", "tick", "click 31", f"move {REST_X} {REST_Y}", "settle", "tick"]
         moved = simulate(args.sim, self.work, "moved", moves + [f"save {sim_saved}"])
         dump = self.sim_dump(moves)
+        first_dump = self.sim_dump(first)
         # The game's best is the higher of its two moves' ends.
-        best = max(self.sim_dump(first)["score"], dump["score"])
+        best = max(first_dump["score"], dump["score"])
+        # The first move's cascades take this long at normal speed.
+        first_seconds = (first_dump["tick"] - self.sim_dump(["new 2"] + rest)["tick"]) * 0.017
         log_line(f"after the two moves: score {dump['score']}, game {dump['game']}, best {best}")
 
         self.start_game()
@@ -56,11 +60,26 @@ class KeepSession(Session):
         self.wait_for(game2, "f2-game-2", 10)
         self.expect_title(TITLE + " \u2014 game 2")
 
-        self.click_cell(10)
-        time.sleep(0.5)
-        self.click_cell(11)
+        # The first move with the right button held: its cascades run four
+        # ticks a frame and end on the sim's board, well before they would
+        # at normal speed.
         self.move(REST_X, REST_Y)
-        self.wait_for(moved_once, "after-first-move", 90)
+        run(self.env, "xdotool", "mousedown", "3")
+        started = time.monotonic()
+        try:
+            self.click_cell(10)
+            time.sleep(0.3)
+            self.click_cell(11)
+            self.move(REST_X, REST_Y)
+            # The game keeps the game as soon as the move has come to rest.
+            took = self.wait_kept_score(first_dump["score"], started, 90)
+            self.wait_for(moved_once, "after-first-move", 30)
+        finally:
+            run(self.env, "xdotool", "mouseup", "3")
+        log_line(f"the first move, right button held, came to rest within {took:.1f} s; "
+                 f"{first_seconds:.1f} s at normal speed")
+        if took > 0.75 * first_seconds:
+            raise Failure(f"holding the right button did not hurry the cascades ({took:.1f} s)")
         # The second move with Shift held: four ticks a frame, the same end.
         run(self.env, "xdotool", "keydown", "shift")
         started = time.monotonic()
@@ -142,6 +161,18 @@ class KeepSession(Session):
             if time.monotonic() > deadline:
                 raise Failure(f"the window's title is {name!r}, not {title!r}")
             time.sleep(0.2)
+
+    def wait_kept_score(self, score, started, seconds):
+        """Seconds from started until the kept game holds score."""
+        path = os.path.join(self.data, "tolvane", "game")
+        while time.monotonic() - started < seconds:
+            try:
+                if f"\nscore {score}\n" in read(path):
+                    return time.monotonic() - started
+            except OSError:
+                pass
+            time.sleep(0.02)
+        raise Failure(f"the kept game did not reach score {score} within {seconds} s")
 
     def expect_score(self, frame, name):
         """The HUD's score, left of the frame rate, as tolvane-sim draws it."""
