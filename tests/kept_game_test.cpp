@@ -53,8 +53,11 @@ struct KeptFixture : ::testing::Test {
 
     void SetUp() override
     {
-        folder = ::testing::TempDir() + "kept-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                 "-" + std::to_string(getpid());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name) {
+            if (c == '/') c = '-';  // a parameterised test's name has its case after a slash
+        }
+        folder = ::testing::TempDir() + "kept-" + name + "-" + std::to_string(getpid());
         std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
         warn = open_memstream(&warnings, &warningsSize);
         g_gameNumber = 1;
@@ -63,6 +66,8 @@ struct KeptFixture : ::testing::Test {
     }
     void TearDown() override
     {
+        // Nothing after this test saves into its folder.
+        LoadKept("", warn);
         std::fclose(warn);
         std::free(warnings);
         std::system(("chmod -R u+rwx '" + folder + "' 2>/dev/null; rm -rf '" + folder + "'").c_str());
