@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 constexpr int kTile = 64;
 const char* const kIcons[] = {"icon16.png", "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png"};
 const char* const kOutputs[] = {"tile.pdn", "tile@2x.pdn", "tile@3x.pdn", "tile@4x.pdn", "icon16.png",
-                                "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png"};
+                                "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png",
+                                "tolvane.ico"};
 
 struct Decoded {
     int width = 0;
@@ -121,6 +122,35 @@ TEST_F(ArtOutput, IconsAreSquareAtTheirNamedSizeWithSharpEdges) {
 
 // Openings per code as the game reads them; written out rather than derived from the
 // mask so a wrong bit order in the tool shows up here.
+// The Windows icon holds every icon PNG byte for byte, each entry naming its size (0 for
+// 256), 32 bits per pixel, and where its bytes lie; nothing lies beyond the last one.
+TEST_F(ArtOutput, WindowsIconHoldsEveryIconPng) {
+    const std::vector<std::uint8_t>& ico = first["tolvane.ico"];
+    auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(ico.at(at) | ico.at(at + 1) << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(u16(0), 0u);
+    EXPECT_EQ(u16(2), 1u);
+    ASSERT_EQ(u16(4), std::size(kIcons));
+    std::size_t end = 6 + 16 * std::size(kIcons);
+    const int sizes[] = {16, 32, 48, 64, 128, 256};
+    for (std::size_t i = 0; i < std::size(kIcons); ++i) {
+        SCOPED_TRACE(kIcons[i]);
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(ico.at(entry), sizes[i] % 256);
+        EXPECT_EQ(ico.at(entry + 1), sizes[i] % 256);
+        EXPECT_EQ(u16(entry + 4), 1u);
+        EXPECT_EQ(u16(entry + 6), 32u);
+        const std::uint32_t length = u32(entry + 8), offset = u32(entry + 12);
+        ASSERT_EQ(offset, end);
+        ASSERT_LE(offset + length, ico.size());
+        EXPECT_EQ(std::vector<std::uint8_t>(ico.begin() + offset, ico.begin() + offset + length),
+                  first[kIcons[i]]);
+        end = offset + length;
+    }
+    EXPECT_EQ(end, ico.size());
+}
+
 TEST_F(ArtOutput, EdgeMiddlesAreOpaqueExactlyOnOpenSides) {
     const struct { int code; const char* open; } cases[] = {
         {0, "R"},    {1, "L"},    {2, "LR"},    {3, "D"},    {4, "DR"},

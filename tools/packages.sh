@@ -26,6 +26,17 @@ test_packages=(
   clang libclang-rt-14-dev
 )
 
+# The Windows build (tools/build-windows.sh) and its tests under Wine: the
+# MinGW-w64 compilers with the posix thread model, windres and the MinGW
+# pkg-config, the MinGW zlib, what building the libraries from Debian's
+# source packages takes (dpkg-source, make, gperf for fontconfig), NSIS
+# for the installer, and Wine.
+windows_packages=(
+  cmake ninja-build pkg-config make dpkg-dev xz-utils ca-certificates
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  gperf nsis wine googletest
+)
+
 # Installs those of the named packages that are missing, with apt-get as
 # root or through sudo; apt waits for another apt or dpkg to finish instead
 # of failing on its lock. The packages after "--optional" are wanted but

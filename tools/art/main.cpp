@@ -1,12 +1,13 @@
 // tolvane-art: draws the tile sheets (1 to 4 times the game's size) and the icons (16 to
 // 256 pixels, each drawn at its own size) and writes them as PNG files into the folder
-// given on the command line.
+// given on the command line, the icons also together as tolvane.ico for the Windows build.
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "ico_write.h"
 #include "png_write.h"
 #include "tile_art.h"
 
@@ -34,15 +35,23 @@ int main(int argc, char** argv) {
     for (int factor = 2; factor <= kLargestSheetFactor; ++factor) {
         outputs.push_back({"tile@" + std::to_string(factor) + "x.pdn", DrawSheet(factor)});
     }
+    std::vector<IcoImage> icoImages;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         outputs.push_back({"icon" + std::to_string(size) + ".png", DrawIcon(size)});
     }
     for (const Output& output : outputs) {
         const std::string path = (outDir / output.name).string();
-        if (!WriteFile(path, EncodePng(output.image))) {
+        std::vector<std::uint8_t> png = EncodePng(output.image);
+        if (!WriteFile(path, png)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
+        if (output.name.rfind("icon", 0) == 0) icoImages.push_back({output.image.width, std::move(png)});
+    }
+    const std::string icoPath = (outDir / "tolvane.ico").string();
+    if (!WriteFile(icoPath, EncodeIco(icoImages))) {
+        std::fprintf(stderr, "cannot write %s\n", icoPath.c_str());
+        return 1;
     }
     return 0;
 }
