@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts/fonts.h"
 #include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
 #include "render/frame.h"
@@ -69,7 +70,7 @@ protected:
         g_sprite = GfxCreateSprite(g_device);
         ASSERT_NE(g_sprite, nullptr) << GfxLastError();
         const GfxFontFace face = GfxFontFaceOf(g_font);
-        ttf_ = TTF_OpenFontIndex(face.path, face.pointSize, face.index);
+        ttf_ = OpenFace(*face.file, face.pointSize);
         ASSERT_NE(ttf_, nullptr) << TTF_GetError();
         TTF_SetFontStyle(ttf_, face.style);
     }

@@ -1,27 +1,54 @@
-// Finding a font file through fontconfig, shared by the HUD font and the
-// menu and About box fonts.
+// Finding the font files of the game's text, shared by the HUD font and the
+// menu and About box fonts: through fontconfig (font_match_posix.cpp) or
+// Windows' own font lookup (font_match_win.cpp), and opening a face found
+// with SDL_ttf.
 #pragma once
 
-#include <fontconfig/fontconfig.h>
+#include <SDL_ttf.h>
 
 #include <cstddef>
 #include <cstdint>
 
-// The best scalable face fontconfig offers for a family (and a language,
-// when not null) at an OpenType weight (400 regular, 700 bold). fontconfig
-// always offers something; the checks below say whether it will do. Null
-// only when fontconfig fails; the caller destroys the match.
-FcPattern* MatchFace(const char* family, const char* language, int32_t weight);
-// Whether the match is the family asked for, not a stand-in.
-bool FaceHasFamily(FcPattern* match, const char* family);
-bool FaceCovers(FcPattern* match, uint32_t character);
-// The match's file and its face index in it; false when it names no file.
-bool FaceFilePath(FcPattern* match, char* path, size_t pathSize, int* index);
-// The first family name of the match ("DejaVu Sans"), empty when it has none.
-const char* FaceFamily(FcPattern* match);
+// Starts the font lookup (fontconfig reads its configuration); false when
+// it cannot start. Ended once the process is done with fonts.
+bool StartFontLookup();
+void EndFontLookup();
+
+// A face found: its font file by path, or the file's bytes where the
+// system hands out no path (Windows), kept for the process's life.
+struct FontFace {
+    char path[2048];             // empty when bytes holds the file
+    const unsigned char* bytes;  // null when path names the file
+    size_t size;
+    int index;                   // the face's number in a collection (.ttc)
+    int32_t weight;              // its OpenType weight (400 regular, 700 bold)
+    bool hasHangul;              // whether it draws Hangul
+    char family[256];            // its family name ("DejaVu Sans")
+};
+
+// The face installed under the name family nearest an OpenType weight.
+// False when no face of that name is installed (font lookups offer a
+// stand-in silently; this refuses it).
+bool FindNamedFace(const char* family, int32_t weight, FontFace& face);
 
 // The face for the game's own text when the face asked for is missing: the
 // best scalable sans-serif face with Hangul and Latin letters, or else the
-// best one with Latin letters (hasHangul false then). Null when fontconfig
-// offers no scalable face with a file for Latin text at all.
-FcPattern* MatchSansFace(int32_t weight, bool& hasHangul);
+// best one with Latin letters (hasHangul false then). False when there is
+// no scalable face for Latin text at all.
+bool FindSansFace(int32_t weight, FontFace& face);
+
+// The face at a point size; null with SDL_ttf's error set.
+TTF_Font* OpenFace(const FontFace& face, int32_t pointSize);
+// What to call the face in a message: its file, or its family where it
+// has none.
+const char* FaceName(const FontFace& face);
+
+// Words for the messages about missing faces, as a player of this system
+// would act on them.
+struct FontAdvice {
+    const char* lookup;         // who finds the faces: "fontconfig"
+    const char* sansPackage;    // what to install for a sans-serif face, with its leading space
+    const char* hangulExample;  // a face with Hangul to name
+    const char* hangulPackage;  // what to install for it, with its leading space
+};
+extern const FontAdvice g_fontAdvice;

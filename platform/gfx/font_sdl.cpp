@@ -1,10 +1,9 @@
-// The HUD font: the face matched through fontconfig (the face asked for if
+// The HUD font: the face the font lookup finds (the face asked for if
 // it is installed, else the best sans-serif face, one with Hangul first),
 // sized so its line is no taller than asked, and rendered once into a glyph
 // atlas, so drawing text later allocates nothing whatever the text says.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,33 +18,17 @@ namespace {
 constexpr int32_t AtlasWidth = 512;
 constexpr int32_t GlyphCount = GfxLastGlyph - GfxFirstGlyph + 1;
 
-struct FaceFile {
-    char path[2048];
-    int index;
-    bool synthesizeBold;
-};
-
-bool FindFace(const char* face, int32_t weight, FaceFile& found)
+// The face asked for if it is installed, else the best sans-serif face:
+// the HUD line is plain ASCII and any sans-serif face will do, one with
+// Hangul first, as that is the look the face asked for has. A face lighter
+// than the weight asked for is made bold by SDL_ttf.
+bool FindFace(const char* face, int32_t weight, FontFace& found)
 {
-    FcPattern* match = MatchFace(face, nullptr, weight);
-    if (match != nullptr && !FaceHasFamily(match, face)) {
-        FcPatternDestroy(match);
-        // The HUD line is plain ASCII: any sans-serif face will do, one
-        // with Hangul first, as that is the look the face asked for has.
-        bool hasHangul = false;
-        match = MatchSansFace(weight, hasHangul);
-    }
-    if (match == nullptr || !FaceFilePath(match, found.path, sizeof found.path, &found.index)) {
-        SetGfxError("cannot open the HUD font: fontconfig finds neither '%s' nor any scalable "
-                    "sans-serif face (Debian: fonts-dejavu-core)",
-                    face);
-        if (match != nullptr) FcPatternDestroy(match);
+    if (!FindNamedFace(face, weight, found) && !FindSansFace(weight, found)) {
+        SetGfxError("cannot open the HUD font: %s finds neither '%s' nor any scalable sans-serif face%s",
+                    g_fontAdvice.lookup, face, g_fontAdvice.sansPackage);
         return false;
     }
-    int matchedWeight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
-    found.synthesizeBold = weight >= 600 && matchedWeight < FC_WEIGHT_DEMIBOLD;
-    FcPatternDestroy(match);
     return true;
 }
 
@@ -152,12 +135,12 @@ bool BuildAtlas(TTF_Font* ttf, GfxFont& font, const char* fontPath)
 
 // The face at the largest size whose line fits in height; null with the
 // error set.
-GfxFont* OpenAtHeight(GfxDevice* device, const char* path, int32_t index, int32_t style, int32_t height)
+GfxFont* OpenAtHeight(GfxDevice* device, const FontFace& file, int32_t style, int32_t height)
 {
     int32_t size = height;
-    TTF_Font* ttf = TTF_OpenFontIndex(path, size, index);
+    TTF_Font* ttf = OpenFace(file, size);
     if (ttf == nullptr) {
-        SetGfxError("cannot open the HUD font %s: %s", path, TTF_GetError());
+        SetGfxError("cannot open the HUD font %s: %s", FaceName(file), TTF_GetError());
         return nullptr;
     }
     while (TTF_FontHeight(ttf) > height && size > 1) {
@@ -170,9 +153,9 @@ GfxFont* OpenAtHeight(GfxDevice* device, const char* path, int32_t index, int32_
     font->device = device;
     font->height = height;
     font->lineHeight = TTF_FontHeight(ttf);
-    std::snprintf(font->facePath, sizeof font->facePath, "%s", path);
-    font->face = GfxFontFace{font->facePath, index, size, TTF_GetFontStyle(ttf)};
-    const bool built = BuildAtlas(ttf, *font, path);
+    font->file = file;
+    font->face = GfxFontFace{&font->file, size, TTF_GetFontStyle(ttf)};
+    const bool built = BuildAtlas(ttf, *font, FaceName(file));
     TTF_CloseFont(ttf);
     if (!built) {
         delete font;
@@ -204,10 +187,10 @@ GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const 
         SetGfxError("cannot open the HUD font: a height of %d pixels is out of range", height);
         return nullptr;
     }
-    FaceFile found{};
+    FontFace found{};
     if (!FindFace(face != nullptr ? face : "", weight, found)) return nullptr;
-    return OpenAtHeight(device, found.path, found.index, found.synthesizeBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL,
-                        height);
+    const bool synthesizeBold = weight >= 600 && found.weight < 600;
+    return OpenAtHeight(device, found, synthesizeBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL, height);
 }
 
 GfxFont* FontAtScale(GfxFont* font, double scale)
@@ -220,7 +203,7 @@ GfxFont* FontAtScale(GfxFont* font, double scale)
     if (height < 1 || height > 1024) return font;
     // A failure here is no failure of the game; the error line stays as it was.
     const GfxErrorLine kept = KeepGfxError();
-    font->scaled = OpenAtHeight(font->device, font->facePath, font->face.index, font->face.style, height);
+    font->scaled = OpenAtHeight(font->device, font->file, font->face.style, height);
     RestoreGfxError(kept);
     return font->scaled != nullptr ? font->scaled : font;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/fonts/fonts.h"
 #include "platform/picture.h"
 
 struct GfxDevice;
@@ -50,12 +51,10 @@ void GfxRedraw(GfxDevice* device);
 int64_t GfxPresentedFrames(GfxDevice* device);
 int64_t GfxPresentedInParts(GfxDevice* device);
 
-// The face file, the face's index in it, the point size and the SDL_ttf
-// style a font's glyphs were rendered with; path stays valid as long as the
-// font.
+// The face, the point size and the SDL_ttf style a font's glyphs were
+// rendered with; file stays valid as long as the font (OpenFace opens it).
 struct GfxFontFace {
-    const char* path;
-    int32_t index;
+    const FontFace* file;
     int32_t pointSize;
     int32_t style;
 };

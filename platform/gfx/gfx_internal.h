@@ -170,7 +170,7 @@ struct GfxFont {
     int32_t height;      // the line height asked for
     int32_t lineHeight;
     GfxFontFace face;    // what the atlas was rendered from
-    char facePath[2048];
+    FontFace file;       // face.file points here
     GfxGlyph glyphs[GfxLastGlyph - GfxFirstGlyph + 1];
     // The same face rendered for the last picture scale other than 1 that
     // drew it, so that scaled text is rasterised at its own size.

@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/fonts/fonts.h"
 #include "platform/gfx/gfx_internal.h"
 #include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
@@ -80,7 +80,7 @@ void GfxRelease(GfxSystem* system)
     TTF_Quit();
     IMG_Quit();
     // The font matching's configuration; without this it outlives the game.
-    FcFini();
+    EndFontLookup();
     delete system;
 }
 

@@ -1,5 +1,5 @@
-// The menus' and the About box's fonts: a sans-serif face found through
-// fontconfig, one with Hangul where there is one, opened at the picture's
+// The menus' and the About box's fonts: a sans-serif face the font lookup
+// finds, one with Hangul where there is one, opened at the picture's
 // scale.
 #include <SDL_ttf.h>
 
@@ -8,8 +8,8 @@
 #include "platform/fonts/fonts.h"
 #include "platform/shell_view/shell_view_internal.h"
 
-FaceFile g_regularFace{};
-FaceFile g_boldFace{};
+FontFace g_regularFace{};
+FontFace g_boldFace{};
 TTF_Font* g_regular = nullptr;
 TTF_Font* g_bold = nullptr;
 int32_t g_fontPixels = 0;
@@ -24,31 +24,27 @@ int32_t ScaledFontPixels()
 // The menus' and the About box's font at a weight: a sans-serif face with
 // Hangul for the About text, or else one for Latin text alone, which the
 // menus need, and the warning that the About text's Hangul will not show.
-bool FindFont(int32_t weight, FaceFile& face)
+bool FindFont(int32_t weight, FontFace& face)
 {
-    bool hasHangul = false;
-    FcPattern* match = MatchSansFace(weight, hasHangul);
-    const bool found = match != nullptr && FaceFilePath(match, face.path, sizeof face.path, &face.index);
-    if (found && !hasHangul) {
+    const bool found = FindSansFace(weight, face);
+    if (found && !face.hasHangul) {
         std::snprintf(g_uiWarning, sizeof g_uiWarning,
-                      "no font with Hangul such as NanumGothic is installed (Debian: fonts-nanum); "
+                      "no font with Hangul such as %s is installed%s; "
                       "the About box's Korean text is drawn with %s",
-                      FaceFamily(match));
+                      g_fontAdvice.hangulExample, g_fontAdvice.hangulPackage, face.family);
     }
-    if (match != nullptr) FcPatternDestroy(match);
     if (!found) {
-        std::snprintf(g_uiError, sizeof g_uiError,
-                      "cannot find any scalable sans-serif font for the menus through fontconfig "
-                      "(Debian: fonts-dejavu-core)");
+        std::snprintf(g_uiError, sizeof g_uiError, "cannot find any scalable sans-serif font for the menus through %s%s",
+                      g_fontAdvice.lookup, g_fontAdvice.sansPackage);
     }
     return found;
 }
 
-TTF_Font* OpenFont(const FaceFile& face, int32_t pixels)
+TTF_Font* OpenFont(const FontFace& face, int32_t pixels)
 {
-    TTF_Font* font = TTF_OpenFontIndex(face.path, pixels, face.index);
+    TTF_Font* font = OpenFace(face, pixels);
     if (font == nullptr) {
-        std::snprintf(g_uiError, sizeof g_uiError, "cannot open the menu font '%s': %s", face.path,
+        std::snprintf(g_uiError, sizeof g_uiError, "cannot open the menu font '%s': %s", FaceName(face),
                       TTF_GetError());
         return nullptr;
     }

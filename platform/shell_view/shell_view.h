@@ -89,7 +89,7 @@ struct UiAboutView {
     bool closePressed;  // drawn pushed in
 };
 
-// Loads the interface font (a sans-serif face through fontconfig, one with
+// Loads the interface font (a sans-serif face the font lookup finds, one with
 // Hangul for the About text where there is one) and the About icon and
 // hooks the drawing in after the game's frame. False on failure, with
 // UiLastError() saying why in one line.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/fonts/fonts.h"
 #include "platform/picture.h"
 #include "platform/shell_view/shell_view.h"
 
@@ -41,11 +42,6 @@ struct Label {
     int32_t underlineWidth;
 };
 
-// A face as fontconfig found it, for opening it again at another size.
-struct FaceFile {
-    char path[1024];
-    int index;
-};
 
 extern char g_uiError[1536];
 extern char g_uiWarning[512];
@@ -88,14 +84,16 @@ int32_t WindowLeft(int32_t pictureX);
 void ForgetLabels();
 
 // Fonts (menu_font_sdl.cpp).
-extern FaceFile g_regularFace;
-extern FaceFile g_boldFace;
+// The faces as the font lookup found them, for opening them again at
+// another size.
+extern FontFace g_regularFace;
+extern FontFace g_boldFace;
 extern TTF_Font* g_regular;
 extern TTF_Font* g_bold;
 extern int32_t g_fontPixels;  // the size the fonts are open at
 // The menu font's size at the picture's scale.
 int32_t ScaledFontPixels();
-bool FindFont(int32_t weight, FaceFile& face);
+bool FindFont(int32_t weight, FontFace& face);
 bool OpenFontsAt(int32_t pixels);
 void CloseFonts();
 

@@ -116,7 +116,7 @@ void DrawOverlay(SDL_Renderer* renderer, const PicturePlacement& placement, void
 bool UiStart(GfxDevice* device)
 {
     g_uiDevice = device;
-    if (FcInit() == FcFalse) {
+    if (!StartFontLookup()) {
         std::snprintf(g_uiError, sizeof g_uiError, "cannot start fontconfig");
         return false;
     }

@@ -1,8 +1,28 @@
 // Font matching through fontconfig.
 #include "platform/fonts/fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 
+const FontAdvice g_fontAdvice{"fontconfig", " (Debian: fonts-dejavu-core)", "NanumGothic", " (Debian: fonts-nanum)"};
+
+bool StartFontLookup()
+{
+    return FcInit() == FcTrue;
+}
+
+void EndFontLookup()
+{
+    FcFini();
+}
+
+namespace {
+
+// The best scalable face fontconfig offers for a family (and a language,
+// when not null) at an OpenType weight. fontconfig always offers
+// something; the checks below say whether it will do. Null only when
+// fontconfig fails; the caller destroys the match.
 FcPattern* MatchFace(const char* family, const char* language, int32_t weight)
 {
     FcPattern* pattern = FcPatternCreate();
@@ -19,6 +39,7 @@ FcPattern* MatchFace(const char* family, const char* language, int32_t weight)
     return match;
 }
 
+// Whether the match is the family asked for, not a stand-in.
 bool FaceHasFamily(FcPattern* match, const char* family)
 {
     FcChar8* name = nullptr;
@@ -35,6 +56,7 @@ bool FaceCovers(FcPattern* match, uint32_t character)
            FcCharSetHasChar(characters, character) != 0;
 }
 
+// The match's file and its face index in it; false when it names no file.
 bool FaceFilePath(FcPattern* match, char* path, size_t pathSize, int* index)
 {
     FcChar8* file = nullptr;
@@ -44,14 +66,13 @@ bool FaceFilePath(FcPattern* match, char* path, size_t pathSize, int* index)
     return true;
 }
 
+// The first family name of the match ("DejaVu Sans"), empty when it has none.
 const char* FaceFamily(FcPattern* match)
 {
     FcChar8* name = nullptr;
     if (FcPatternGetString(match, FC_FAMILY, 0, &name) != FcResultMatch) return "";
     return reinterpret_cast<const char*>(name);
 }
-
-namespace {
 
 // A face that can draw the text: a file to open, and scalable, since the
 // text is drawn at pixel sizes of our choosing (fontconfig falls back to
@@ -65,8 +86,8 @@ bool Usable(FcPattern* match, uint32_t character)
            FaceCovers(match, 'A') && FaceCovers(match, character);
 }
 
-}  // namespace
-
+// The best scalable sans-serif face with Hangul and Latin letters, or else
+// the best one with Latin letters; null when there is none with a file.
 FcPattern* MatchSansFace(int32_t weight, bool& hasHangul)
 {
     // U+D76C, the first syllable of the About text, stands for Hangul.
@@ -81,4 +102,40 @@ FcPattern* MatchSansFace(int32_t weight, bool& hasHangul)
         match = nullptr;
     }
     return match;
+}
+
+// The match's file and what the callers want to know of it, and the match
+// destroyed.
+bool TakeFace(FcPattern* match, FontFace& face)
+{
+    if (match == nullptr) return false;
+    face = FontFace{};
+    const bool found = FaceFilePath(match, face.path, sizeof face.path, &face.index);
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    face.weight = FcWeightToOpenType(weight);
+    face.hasHangul = FaceCovers(match, 0xD76C);
+    std::snprintf(face.family, sizeof face.family, "%s", FaceFamily(match));
+    FcPatternDestroy(match);
+    return found;
+}
+
+}  // namespace
+
+bool FindNamedFace(const char* family, int32_t weight, FontFace& face)
+{
+    FcPattern* match = MatchFace(family, nullptr, weight);
+    if (match != nullptr && !FaceHasFamily(match, family)) {
+        FcPatternDestroy(match);
+        return false;
+    }
+    return TakeFace(match, face);
+}
+
+bool FindSansFace(int32_t weight, FontFace& face)
+{
+    bool hasHangul = false;
+    const bool found = TakeFace(MatchSansFace(weight, hasHangul), face);
+    face.hasHangul = hasHangul;
+    return found;
 }
