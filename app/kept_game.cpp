@@ -135,18 +135,16 @@ bool ParseScoreList(const std::string& text, std::string& reason)
 
 }  // namespace
 
-std::string KeptFolder(const char* xdgDataHome, const char* home)
+std::string KeptFolder(const UserEnvironment& environment)
 {
-    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/tolvane";
-    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/tolvane";
-    return "";
+    return DataHomeFolder(environment);
 }
 
 void LoadKept(const std::string& folder, std::FILE* warn)
 {
     g_kept = Kept{};
     if (folder.empty()) {
-        std::fprintf(warn, "tolvane: warning: neither XDG_DATA_HOME nor HOME is set; the game and the scores are not kept\n");
+        std::fprintf(warn, "tolvane: warning: %s; the game and the scores are not kept\n", DataHomeFolderUnset());
         return;
     }
     g_kept.game = KeptFile{folder + "/game", true, false, ""};

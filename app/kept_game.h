@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/files/files.h"
+
 // The folder from the environment's values: XDG_DATA_HOME/tolvane when it
-// is an absolute path, else HOME/.local/share/tolvane; empty when neither
-// gives one.
-std::string KeptFolder(const char* xdgDataHome, const char* home);
+// is an absolute path, else HOME/.local/share/tolvane (on Windows
+// %APPDATA%\Tolvane); empty when neither gives one.
+std::string KeptFolder(const UserEnvironment& environment);
 
 // Reads the kept game and the scores from folder and resumes the game
 // (game 1 when there is none or it is damaged), warnings on warn.

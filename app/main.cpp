@@ -1,8 +1,8 @@
 // The tolvane executable: the command line, the data folder, the settings,
 // the window, the graphics and the board, the kept game, the main loop,
 // and the release of it all, the game and the window's size saved at the
-// end. A start-up failure is one
-// line on standard error and exit status 1, with nothing left on screen.
+// end. A start-up failure is one line on standard error (and a message box
+// on Windows) and exit status 1, with nothing left on screen.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,33 +19,34 @@
 
 int main(int argc, char** argv)
 {
+    UseStartingConsole();
     int32_t askedGame = 0;
     const int commandStatus = HandleCommandLine(argc, argv, stdout, stderr, askedGame);
     if (commandStatus >= 0) return commandStatus;
     // Before the window opens, so that a game without its data shows nothing.
     std::string message;
     if (!FindGameData(ProcessDataSearch(), message)) {
-        std::fprintf(stderr, "tolvane: %s\n", message.c_str());
+        ReportStartupFailure(message.c_str());
         return 1;
     }
     // A first start, or one whose settings cannot be used, opens at the
     // size the display suggests.
-    const std::string settingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::string settingsPath = SettingsPath(ProcessUserEnvironment());
     WindowShape saved{};
     std::string why;
     const SettingsRead settings = LoadSettings(settingsPath, saved, why);
     GfxWindow* window = OpenGameWindow(settings == SettingsRead::Loaded ? &saved : nullptr);
     if (window == nullptr) {
-        std::fprintf(stderr, "tolvane: %s\n", WindowLastError());
+        ReportStartupFailure(WindowLastError());
         return 1;
     }
     if (!InitD3D(window)) {
-        std::fprintf(stderr, "tolvane: %s\n", GfxLastError());
+        ReportStartupFailure(GfxLastError());
         CloseGameWindow(window);
         return 1;
     }
     if (!UiStart(g_device)) {
-        std::fprintf(stderr, "tolvane: %s\n", UiLastError());
+        ReportStartupFailure(UiLastError());
         Cleanup();
         CloseGameWindow(window);
         return 1;
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
     if (UiWarning()[0] != '\0') std::fprintf(stderr, "tolvane: warning: %s\n", UiWarning());
     // The game kept from the last run, or game 1; --game replaces it only
     // now that the window stands, so a start that fails keeps it.
-    LoadKept(KeptFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), stderr);
+    LoadKept(KeptFolder(ProcessUserEnvironment()), stderr);
     if (askedGame > 0) PlayGame(askedGame, stderr);
     ShowGameInTitle(g_gameNumber);
     const int status = RunMainLoop();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -90,15 +91,10 @@ bool WriteText(std::FILE* file, void* user)
 
 }  // namespace
 
-std::string SettingsPath(const char* xdgConfigHome, const char* home)
+std::string SettingsPath(const UserEnvironment& environment)
 {
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-        return std::string(xdgConfigHome) + "/tolvane/settings";
-    }
-    if (home != nullptr && home[0] == '/') {
-        return std::string(home) + "/.config/tolvane/settings";
-    }
-    return "";
+    const std::string folder = ConfigFolder(environment);
+    return folder.empty() ? "" : JoinPath(folder, "settings");
 }
 
 SettingsRead LoadSettings(const std::string& path, WindowShape& shape, std::string& reason)
@@ -127,14 +123,15 @@ SettingsRead LoadSettings(const std::string& path, WindowShape& shape, std::stri
 
 bool SaveSettings(const std::string& path, const WindowShape& shape, std::string& reason)
 {
-    const size_t slash = path.rfind('/');
-    if (path.empty() || slash == std::string::npos) {
-        reason = "no folder for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
+    const std::filesystem::path file = std::filesystem::u8path(path);
+    if (path.empty() || !file.has_parent_path()) {
+        reason = std::string("no folder for the settings (") + ConfigFolderUnset() + ")";
         return false;
     }
+    const std::string folder = file.parent_path().u8string();
     std::string failedFolder;
     int error = 0;
-    if (slash > 0 && !MakePrivateFolders(path.substr(0, slash), failedFolder, error)) {
+    if (file.parent_path() != file.root_path() && !MakePrivateFolders(folder, failedFolder, error)) {
         reason = "cannot create " + failedFolder + ": " + Errno(error);
         return false;
     }
@@ -157,7 +154,7 @@ bool SaveSettings(const std::string& path, const WindowShape& shape, std::string
         reason = "cannot replace " + path + ": " + Errno(failure.error);
         break;
     default:
-        reason = "cannot write in " + path.substr(0, slash) + ": " + Errno(failure.error);
+        reason = "cannot write in " + folder + ": " + Errno(failure.error);
         break;
     }
     return false;

@@ -1,17 +1,18 @@
 // The settings the game keeps between runs: the window's size and whether
 // it was fullscreen, in $XDG_CONFIG_HOME/tolvane/settings (by default
-// ~/.config/tolvane/settings), read at start-up and written when the game
-// ends.
+// ~/.config/tolvane/settings; on Windows %APPDATA%\Tolvane\settings), read
+// at start-up and written when the game ends.
 #pragma once
 
 #include <string>
 
+#include "platform/files/files.h"
 #include "platform/window/window.h"
 
-// The settings file's path from the environment's values: XDG_CONFIG_HOME
-// when it is an absolute path, else HOME/.config. Empty when neither gives
-// one.
-std::string SettingsPath(const char* xdgConfigHome, const char* home);
+// The settings file's path, "settings" in the system's configuration
+// folder for the environment (platform/files/files.h). Empty when the
+// environment gives no folder.
+std::string SettingsPath(const UserEnvironment& environment);
 
 enum class SettingsRead { Loaded, Missing, Ignored };
 

@@ -19,6 +19,7 @@ add_executable(tolvane-shell-tests
   tests/command_line_test.cpp
   tests/fake_shell.cpp
   tests/kept_game_test.cpp
+  tests/test_environment_posix.cpp
   tests/layout_test.cpp
   tests/settings_test.cpp
   tests/loop_test.cpp

@@ -18,6 +18,7 @@
 #include "app/menu.h"
 #include "app/shell_state.h"
 #include "tests/doubles/graphics_record.h"
+#include "tests/test_environment.h"
 #include "platform/shell_view/shell_view.h"
 
 int32_t g_fakePolls = 0;
@@ -215,9 +216,9 @@ std::vector<uint32_t> RunLoggedMainLoop()
     // One file per process: ctest runs the tests side by side.
     const std::string path =
         testing::TempDir() + "/tolvane-ticks-" + std::to_string(getpid()) + ".txt";
-    setenv("TOLVANE_TICK_LOG", path.c_str(), 1);
+    SetTestVariable("TOLVANE_TICK_LOG", path.c_str());
     RunMainLoop();
-    unsetenv("TOLVANE_TICK_LOG");
+    UnsetTestVariable("TOLVANE_TICK_LOG");
     std::vector<uint32_t> ticks;
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr) {

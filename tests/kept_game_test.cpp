@@ -286,10 +286,10 @@ TEST_F(KeptGame, AFailedSaveWarnsOnceAndLeavesTheFileSavedBefore)
 
 TEST(KeptFolder, FromTheEnvironment)
 {
-    EXPECT_EQ(KeptFolder("/x/data", "/home/a"), "/x/data/tolvane");
-    EXPECT_EQ(KeptFolder("relative", "/home/a"), "/home/a/.local/share/tolvane");
-    EXPECT_EQ(KeptFolder(nullptr, "/home/a"), "/home/a/.local/share/tolvane");
-    EXPECT_EQ(KeptFolder("", nullptr), "");
+    EXPECT_EQ(KeptFolder({nullptr, "/x/data", "/home/a", nullptr}), "/x/data/tolvane");
+    EXPECT_EQ(KeptFolder({nullptr, "relative", "/home/a", nullptr}), "/home/a/.local/share/tolvane");
+    EXPECT_EQ(KeptFolder({nullptr, nullptr, "/home/a", nullptr}), "/home/a/.local/share/tolvane");
+    EXPECT_EQ(KeptFolder({nullptr, "", nullptr, nullptr}), "");
 }
 
 }  // namespace

@@ -38,12 +38,14 @@ struct Folder {
 
 TEST(Settings, PathFollowsTheXdgRules)
 {
-    EXPECT_EQ(SettingsPath("/x/config", "/home/u"), "/x/config/tolvane/settings");
-    EXPECT_EQ(SettingsPath(nullptr, "/home/u"), "/home/u/.config/tolvane/settings");
-    EXPECT_EQ(SettingsPath("", "/home/u"), "/home/u/.config/tolvane/settings");
+    EXPECT_EQ(SettingsPath({"/x/config", nullptr, "/home/u", nullptr}), "/x/config/tolvane/settings");
+    EXPECT_EQ(SettingsPath({nullptr, nullptr, "/home/u", nullptr}), "/home/u/.config/tolvane/settings");
+    EXPECT_EQ(SettingsPath({"", nullptr, "/home/u", nullptr}), "/home/u/.config/tolvane/settings");
     // A relative XDG_CONFIG_HOME is to be ignored.
-    EXPECT_EQ(SettingsPath("config", "/home/u"), "/home/u/.config/tolvane/settings");
-    EXPECT_EQ(SettingsPath(nullptr, nullptr), "");
+    EXPECT_EQ(SettingsPath({"config", nullptr, "/home/u", nullptr}), "/home/u/.config/tolvane/settings");
+    EXPECT_EQ(SettingsPath({nullptr, nullptr, nullptr, nullptr}), "");
+    // APPDATA is Windows' own.
+    EXPECT_EQ(SettingsPath({nullptr, nullptr, nullptr, "/home/u/AppData"}), "");
 }
 
 TEST(Settings, FilesThatMakeSenseAreTakenAndOthersIgnoredWithAReason)

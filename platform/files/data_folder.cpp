@@ -1,14 +1,7 @@
-// The search for the game's data folder: the folders in order, the one
-// chosen, and a data file's path in it.
+// The search for the game's data folder: the one chosen from the folders
+// in the system's order (data_folders_posix.cpp, data_folders_win.cpp),
+// and a data file's path in it.
 #include "platform/files/files.h"
-
-#include <filesystem>
-
-// From the installed executable to the installed data; the build passes the
-// layout it installs with.
-#ifndef TOLVANE_DATA_FROM_BIN
-#define TOLVANE_DATA_FROM_BIN "../share/tolvane"
-#endif
 
 std::string g_dataFolder;
 
@@ -16,59 +9,12 @@ namespace {
 
 constexpr const char* SheetName = "tile.pdn";
 
-std::string Join(const std::string& folder, const char* name)
-{
-    return (std::filesystem::path(folder) / name).lexically_normal().string();
-}
-
-// Adds folder/sub, once, if folder is absolute (relative entries in the XDG
-// variables are to be ignored).
-void Add(std::vector<std::string>& folders, const std::string& folder, const char* sub)
-{
-    if (folder.empty() || folder[0] != '/') return;
-    std::string path = Join(folder, sub);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    for (const std::string& known : folders) {
-        if (known == path) return;
-    }
-    folders.push_back(path);
-}
-
-
 }  // namespace
-
-std::vector<std::string> DataFolders(const DataSearch& search)
-{
-    std::vector<std::string> folders;
-    Add(folders, search.workingDir, ".");
-    if (!search.exePath.empty()) {
-        const std::string exeDir = std::filesystem::path(search.exePath).parent_path().string();
-        if (search.exists(Join(exeDir, "CMakeCache.txt"))) {
-            Add(folders, exeDir, "../resources");
-        } else {
-            Add(folders, exeDir, TOLVANE_DATA_FROM_BIN);
-        }
-    }
-    if (!search.xdgDataHome.empty() && search.xdgDataHome[0] == '/') {
-        Add(folders, search.xdgDataHome, "tolvane");
-    } else if (!search.home.empty()) {
-        Add(folders, search.home, ".local/share/tolvane");
-    }
-    const std::string dirs = search.xdgDataDirs.empty() ? "/usr/local/share:/usr/share" : search.xdgDataDirs;
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        Add(folders, dirs.substr(start, end - start), "tolvane");
-        start = end + 1;
-    }
-    return folders;
-}
 
 std::string FindDataFolder(const DataSearch& search, const char* file)
 {
     for (const std::string& folder : DataFolders(search)) {
-        if (search.exists(Join(folder, file))) return folder;
+        if (search.exists(JoinPath(folder, file))) return folder;
     }
     return "";
 }
@@ -88,5 +34,5 @@ bool FindGameData(const DataSearch& search, std::string& message)
 
 std::string DataFile(const char* name)
 {
-    return g_dataFolder.empty() ? name : Join(g_dataFolder, name);
+    return g_dataFolder.empty() ? name : JoinPath(g_dataFolder, name);
 }

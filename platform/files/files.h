@@ -22,11 +22,13 @@ struct DataSearch {
     bool (*exists)(const std::string& path);
 };
 
-// The folders to search, in order, each once: the working directory; beside
-// the executable, the source tree's resources/ when it runs from a CMake
-// build folder, else the installed <prefix>/share/tolvane; then
-// $XDG_DATA_HOME/tolvane and each $XDG_DATA_DIRS entry's tolvane/, with the
-// defaults of the XDG base directory rules when they are unset or empty.
+// The folders to search, in order, each once. On POSIX systems: the working
+// directory; beside the executable, the source tree's resources/ when it
+// runs from a CMake build folder, else the installed
+// <prefix>/share/tolvane; then $XDG_DATA_HOME/tolvane and each
+// $XDG_DATA_DIRS entry's tolvane/, with the defaults of the XDG base
+// directory rules when they are unset or empty. On Windows: <exe dir>\data,
+// then the working directory.
 std::vector<std::string> DataFolders(const DataSearch& search);
 // The first of those folders that holds file; empty when none does.
 std::string FindDataFolder(const DataSearch& search, const char* file);
@@ -42,8 +44,37 @@ extern std::string g_dataFolder;
 // sheet. False when there is none, with one line in message naming every
 // folder tried.
 bool FindGameData(const DataSearch& search, std::string& message);
+// name in folder, with the system's separator, normalised; UTF-8 in and
+// out on every system.
+std::string JoinPath(const std::string& folder, const char* name);
 // The path of a data file in g_dataFolder ("tile.pdn", "icon32.png").
 std::string DataFile(const char* name);
+
+// The environment's variables that say where a user's own files go, as
+// UTF-8; null for unset.
+struct UserEnvironment {
+    const char* xdgConfigHome;
+    const char* xdgDataHome;
+    const char* home;
+    const char* appData;  // %APPDATA%, Windows' folder for a user's own files
+};
+// This process's, read once (as UTF-8 from the wide environment on Windows).
+UserEnvironment ProcessUserEnvironment();
+// The folder the game keeps its settings in: $XDG_CONFIG_HOME/tolvane when
+// that is an absolute path, else $HOME/.config/tolvane (POSIX systems);
+// %APPDATA%\Tolvane (Windows). Empty when the environment gives none.
+std::string ConfigFolder(const UserEnvironment& environment);
+// What a user would set for ConfigFolder to find one, for a message:
+// "neither XDG_CONFIG_HOME nor HOME is set".
+const char* ConfigFolderUnset();
+// The folder the game keeps the game in progress and the scores in:
+// $XDG_DATA_HOME/tolvane when that is an absolute path, else
+// $HOME/.local/share/tolvane (POSIX systems); %APPDATA%\Tolvane (Windows).
+// Empty when the environment gives none.
+std::string DataHomeFolder(const UserEnvironment& environment);
+// What a user would set for DataHomeFolder to find one: "neither
+// XDG_DATA_HOME nor HOME is set".
+const char* DataHomeFolderUnset();
 
 // What reading a whole file came to.
 enum class FileReadStatus {

@@ -1,7 +1,8 @@
 // The game window and its events as the game needs them, the millisecond
 // clock and waiting. No SDL type shows here; the files beside this one hold
 // the SDL side (window_sdl.cpp), the X11 aspect hint (aspect_x11.cpp), the
-// stop signals and the clock (*_posix.cpp).
+// stop signals, the clock and the console (*_posix.cpp, and *_win.cpp for
+// Windows).
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,15 @@ void ShowGameInTitle(int32_t game);
 // taken so far have it.
 bool FastForwardHeld();
 const char* WindowLastError();
+
+// Where a windowed program gets no console of its own (Windows), makes
+// standard output and error reach the console it was started from, if
+// any, unless they go somewhere already; nothing elsewhere.
+void UseStartingConsole();
+// A start-up failure, one line: on standard error as "tolvane: line", and
+// where a player started the game from the desktop and sees no standard
+// error (Windows), in a message box as well.
+void ReportStartupFailure(const char* line);
 
 // Takes the next event into event. timeoutMs 0 only looks, a negative
 // timeout waits for as long as it takes. False when none came.

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct GfxWindow {
     SDL_Window* sdlWindow;
@@ -20,6 +22,14 @@ void HintAspect(SDL_Window* window, int width, int height);
 // Sets the UTF-8 title of a window that stands, which SDL leaves at the
 // first one on X11 (aspect_x11.cpp).
 void HintTitle(SDL_Window* window, const char* title);
+
+// Chooses SDL's video driver before video starts: on a POSIX desktop X11
+// unless a Wayland display or SDL_VIDEODRIVER says otherwise; on Windows
+// SDL's own choice (video_driver_posix.cpp, video_driver_win.cpp).
+void ChooseVideoDriver();
+// One line naming why the video system did not start, from the
+// environment that chose it; drivers are the ones SDL was built with.
+std::string VideoFailure(const std::vector<std::string>& drivers, const char* sdlError);
 
 // Starts SDL's events, which puts its handlers for SIGTERM and SIGINT in
 // place, and takes them back out until the window exists, so that the

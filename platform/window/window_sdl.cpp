@@ -33,9 +33,7 @@ void SetDisplayError(const char* sdlError)
 {
     std::vector<std::string> drivers;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.push_back(SDL_GetVideoDriver(i));
-    const DisplaySetting setting{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                 std::getenv("SDL_VIDEODRIVER")};
-    std::snprintf(g_windowError, sizeof g_windowError, "%s", DisplayFailure(setting, drivers, sdlError).c_str());
+    std::snprintf(g_windowError, sizeof g_windowError, "%s", VideoFailure(drivers, sdlError).c_str());
 }
 
 // The window icon from the data folder, where the tile sheet lies too; a
@@ -229,14 +227,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) still take precedence.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // Without a Wayland display only X11 is tried, so that no other
-    // window system's library reports on stderr before the game does. An
-    // empty SDL_VIDEODRIVER counts as unset.
-    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
-    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
-    if ((waylandDisplay == nullptr || waylandDisplay[0] == '\0') && (videoDriver == nullptr || videoDriver[0] == '\0')) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-    }
+    ChooseVideoDriver();
     if (!StartEventsWithoutStopHandlers()) {
         SetWindowError("cannot start SDL's events");
         return nullptr;

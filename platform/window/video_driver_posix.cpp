@@ -1,0 +1,25 @@
+// The video driver on a POSIX desktop, and why it did not start, told from
+// the variables that choose where the window goes.
+#include <cstdlib>
+
+#include "platform/window/display_error.h"
+#include "platform/window/window_internal.h"
+
+void ChooseVideoDriver()
+{
+    // Without a Wayland display only X11 is tried, so that no other
+    // window system's library reports on stderr before the game does. An
+    // empty SDL_VIDEODRIVER counts as unset.
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+    if ((waylandDisplay == nullptr || waylandDisplay[0] == '\0') && (videoDriver == nullptr || videoDriver[0] == '\0')) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    }
+}
+
+std::string VideoFailure(const std::vector<std::string>& drivers, const char* sdlError)
+{
+    const DisplaySetting setting{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                 std::getenv("SDL_VIDEODRIVER")};
+    return DisplayFailure(setting, drivers, sdlError);
+}
