@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the whole suite in the normal
-# build, then again (all but the real-window plays) built with
+# build; the Windows build (tools/build-windows.sh) and its tests under
+# Wine; then the suite again (all but the real-window plays) built with
 # AddressSanitizer and UndefinedBehaviorSanitizer by clang, which also runs
 # the script fuzzer on its seed corpus.
 set -euo pipefail
@@ -10,6 +11,12 @@ jobs="$(nproc)"
 
 cd "$root/build"
 ctest --no-tests=error --output-on-failure -j "$jobs"
+
+# The Windows build compares its frames with the Linux tolvane-sim above.
+# On a fresh machine its libraries take about 5 minutes on 2 cores.
+timeout 3600 "$root/tools/build-windows.sh"
+cd "$root/build-win"
+timeout 1800 ctest --no-tests=error --output-on-failure -j "$jobs" -L windows
 
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Plays the zip's tolvane.exe under Wine in Xvfb with openbox, against the Linux tolvane-sim.
+
+Unpacks the zip into a temporary folder with a fresh Wine prefix of its own
+and starts the game from another folder, so that it must find its data
+beside the exe. Compares the window's board with the Linux tolvane-sim's
+frame at the start and after clicks on cells 10 and 11 once the move has
+played out (not one pixel of the board may differ); opens the About box
+with Alt+H and A and closes it with Escape; ends the game with Escape and
+checks status 0, the settings file in %APPDATA%\\Tolvane, and that nothing
+appeared outside the test's folder. Screenshots go to the --out folder.
+
+Python standard library only, besides Wine, Xvfb, openbox, xdotool and
+ImageMagick's import.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_common import WineWorld, log  # noqa: E402
+from window_play import (MENU_BAR, REST_X, REST_Y, Failure, board_region, difference,  # noqa: E402
+                         frame_region, run, screenshot, simulate, write_png)
+
+# Not one board pixel may differ: the Windows build draws with the same
+# software renderer as the sim.
+SHARE_TOLERANCE = 0.0
+
+
+class WinePlay:
+    def __init__(self, args):
+        self.args = args
+        self.world = WineWorld("wine-play")
+        self.game = None
+        self.window = None
+        self.origin = (0, 0)
+        self.shots = 0
+
+    def close(self):
+        if self.game is not None and self.game.poll() is None:
+            self.game.kill()
+            self.game.wait(timeout=10)
+        self.world.close()
+
+    def shot(self, name, keep=True):
+        if keep:
+            self.shots += 1
+            path = os.path.join(self.args.out, f"{self.shots:02d}-{name}.png")
+        else:
+            path = os.path.join(self.world.root, "try.png")
+        return path, screenshot(self.world.env(), path)
+
+    def board_share(self, frame, name, keep):
+        path, shot = self.shot(name, keep)
+        share, diff = difference(board_region(shot, self.origin), frame_region(frame), 1 if keep else 5)
+        if keep:
+            write_png(path.replace(".png", "-diff.png"), *diff)
+        return share, path
+
+    def wait_for(self, frame, name, seconds):
+        deadline = time.monotonic() + seconds
+        started = time.monotonic()
+        while time.monotonic() < deadline:
+            if self.game.poll() is not None:
+                raise Failure(f"the game ended early with status {self.game.returncode}")
+            share, _ = self.board_share(frame, name, keep=False)
+            if share <= SHARE_TOLERANCE:
+                break
+            time.sleep(0.5)
+        share, path = self.board_share(frame, name, keep=True)
+        log(f"{name}: {share:.3%} of the board region differs from the Linux tolvane-sim "
+            f"(after {time.monotonic() - started:.1f} s) -> {path}")
+        if share > SHARE_TOLERANCE:
+            raise Failure(f"{name}: the window differs from the Linux tolvane-sim in {share:.3%} of the board")
+
+    def pixel(self, shot, x, y):
+        width, _, rgb = shot
+        i = ((self.origin[1] + y) * width + self.origin[0] + x) * 3
+        return tuple(rgb[i:i + 3])
+
+    def shot_until(self, name, looks_right, complaint, seconds=10):
+        deadline = time.monotonic() + seconds
+        while True:
+            _, shot = self.shot(name, keep=False)
+            if looks_right(shot) or time.monotonic() > deadline:
+                break
+            time.sleep(0.3)
+        path, shot = self.shot(name)
+        if not looks_right(shot):
+            raise Failure(f"{complaint} ({path})")
+        log(f"{name}: as expected -> {path}")
+
+    def client_area(self):
+        """The window's inside as the X server has it (xdotool's geometry of
+        a window Wine made can be off by the frame), and its size."""
+        out = run(self.world.env(), "xwininfo", "-id", self.window)
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key.strip()] = value.strip()
+        return ((int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])),
+                (int(values["Width"]), int(values["Height"])))
+
+    def move(self, x, y):
+        run(self.world.env(), "xdotool", "mousemove", "--sync", str(self.origin[0] + x),
+            str(self.origin[1] + MENU_BAR + y))
+
+    def click_cell(self, cell):
+        self.move(32 + 64 * (cell % 9) + 32, 48 + 64 * (cell // 9) + 32)
+        run(self.world.env(), "xdotool", "click", "1")
+
+    def key(self, name):
+        run(self.world.env(), "xdotool", "key", name)
+
+    def unpack(self):
+        folder = os.path.join(self.world.root, "unpacked")
+        with zipfile.ZipFile(self.args.zip) as archive:
+            archive.extractall(folder)
+        names = os.listdir(folder)
+        if len(names) != 1:
+            raise Failure(f"the zip holds {names}, not one folder")
+        exe = os.path.join(folder, names[0], "tolvane.exe")
+        for needed in (exe, os.path.join(folder, names[0], "data", "tile.pdn")):
+            if not os.path.isfile(needed):
+                raise Failure(f"the zip has no {os.path.relpath(needed, folder)}")
+        return exe
+
+    def play(self):
+        args = self.args
+        os.makedirs(args.out, exist_ok=True)
+        for old in os.listdir(args.out):
+            if old.endswith(".png"):
+                os.remove(os.path.join(args.out, old))
+        exe = self.unpack()
+        sim_dir = os.path.join(self.world.root, "sim")
+        os.makedirs(sim_dir)
+        sim_env = dict(os.environ)
+        start_frame = simulate(args.sim, sim_dir, "start", [f"move {REST_X} {REST_Y}", "tick"], sim_env)
+        moved_frame = simulate(args.sim, sim_dir, "moved", [
+            "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"], sim_env)
+
+        self.world.start_display()
+        self.world.make_prefix()
+        # Started from a folder without the data: it is found beside the exe.
+        elsewhere = os.path.join(self.world.root, "elsewhere")
+        os.makedirs(elsewhere)
+        run(self.world.env(), "xdotool", "mousemove", "1000", "740")
+        started = time.monotonic()
+        self.game = subprocess.Popen(["wine", exe], cwd=elsewhere, env=self.world.env(), stdin=subprocess.DEVNULL,
+                                     stdout=open(os.path.join(args.out, "stdout.txt"), "w"),
+                                     stderr=open(os.path.join(args.out, "stderr.txt"), "w"))
+        found = run(self.world.env(), "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=60)
+        self.window = found.split()[0]
+        log(f"window {self.window} after {time.monotonic() - started:.1f} s")
+        # The first click on a freshly mapped window can be lost: the window
+        # is activated first, and given a moment to be drawn.
+        run(self.world.env(), "xdotool", "windowactivate", "--sync", self.window, timeout=20)
+        time.sleep(1.0)
+        self.origin, size = self.client_area()
+        log(f"client area {size[0]}x{size[1]} at {self.origin}")
+
+        self.move(REST_X, REST_Y)
+        self.wait_for(start_frame, "start", 30)
+        self.click_cell(10)
+        # The pick locks input until the next tick.
+        time.sleep(0.5)
+        self.click_cell(11)
+        self.move(REST_X, REST_Y)
+        time.sleep(1.0)
+        self.shot("move-under-way")
+        self.wait_for(moved_frame, "after-move", 90)
+
+        self.key("alt+h")
+        self.shot_until("help-menu", lambda shot: self.pixel(shot, 140, 31)[2] > 80 and
+                        self.pixel(shot, 140, 31)[0] < 60, "no lit item in the open Help menu")
+        self.key("a")
+        self.shot_until("about-box", lambda shot: self.is_caption(self.pixel(shot, 164, 64)) and
+                        all(self.is_face(self.pixel(shot, x, y)) for x in range(52, 503, 10) for y in (174, 224)),
+                        "no About box with a blue caption and a grey face down to its bottom")
+        self.key("Escape")
+        self.wait_for(moved_frame, "about-closed", 15)
+
+        asked = time.monotonic()
+        self.key("Escape")
+        try:
+            status = self.game.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not end within 10 s of Escape")
+        log(f"ended {time.monotonic() - asked:.2f} s after Escape with status {status}")
+        if status != 0:
+            raise Failure(f"exit status {status} after Escape")
+
+        settings = os.path.join(self.world.user_folder(), "AppData", "Roaming", "Tolvane", "settings")
+        if not os.path.isfile(settings):
+            raise Failure(f"no settings file at {settings}")
+        with open(settings, "rb") as f:
+            text = f.read()
+        if b"width 640\nheight 480\nfullscreen 0\n" not in text or b"\r" in text:
+            raise Failure(f"the settings file holds {text!r}")
+        log(f"settings written to %APPDATA%\\Tolvane\\settings: {text!r}")
+        self.world.check_nothing_outside()
+
+    @staticmethod
+    def is_face(rgb):
+        return all(abs(c - 205) < 30 for c in rgb)
+
+    @staticmethod
+    def is_caption(rgb):
+        return rgb[2] > 80 and rgb[0] < 80
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--zip", required=True)
+    parser.add_argument("--sim", required=True, help="the Linux tolvane-sim")
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    for name in ("zip", "sim", "out"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+    session = WinePlay(args)
+    try:
+        session.play()
+    except (Failure, OSError, subprocess.TimeoutExpired) as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+    log("windows end-to-end under wine: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
