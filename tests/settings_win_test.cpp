@@ -21,18 +21,18 @@ TEST(SettingsWindows, PathIsInAppData)
         UserEnvironment environment;
         const char* path;
     } cases[] = {
-        {"the roaming folder", {nullptr, nullptr, "C:\\Users\\ann\\AppData\\Roaming"},
+        {"the roaming folder", {nullptr, nullptr, nullptr, "C:\\Users\\ann\\AppData\\Roaming"},
          "C:\\Users\\ann\\AppData\\Roaming\\Tolvane\\settings"},
         {"a user folder with Hangul and accents",
-         {nullptr, nullptr, "C:\\Users\\\xED\x95\x9C\xEA\xB8\x80 J\xC3\xBCrgen\\AppData\\Roaming"},
+         {nullptr, nullptr, nullptr, "C:\\Users\\\xED\x95\x9C\xEA\xB8\x80 J\xC3\xBCrgen\\AppData\\Roaming"},
          "C:\\Users\\\xED\x95\x9C\xEA\xB8\x80 J\xC3\xBCrgen\\AppData\\Roaming\\Tolvane\\settings"},
-        {"forward slashes and a separator at the end", {nullptr, nullptr, "D:/Profiles/ann/"},
+        {"forward slashes and a separator at the end", {nullptr, nullptr, nullptr, "D:/Profiles/ann/"},
          "D:\\Profiles\\ann\\Tolvane\\settings"},
-        {"a roaming profile on a share", {nullptr, nullptr, "\\\\server\\profiles\\ann"},
+        {"a roaming profile on a share", {nullptr, nullptr, nullptr, "\\\\server\\profiles\\ann"},
          "\\\\server\\profiles\\ann\\Tolvane\\settings"},
-        {"a relative APPDATA is no folder", {nullptr, nullptr, "AppData"}, ""},
-        {"nor one relative to a drive", {nullptr, nullptr, "C:AppData"}, ""},
-        {"the XDG variables are not Windows'", {"/x/config", "/home/u", nullptr}, ""},
+        {"a relative APPDATA is no folder", {nullptr, nullptr, nullptr, "AppData"}, ""},
+        {"nor one relative to a drive", {nullptr, nullptr, nullptr, "C:AppData"}, ""},
+        {"the XDG variables are not Windows'", {"/x/config", "/x/data", "/home/u", nullptr}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -46,7 +46,7 @@ TEST(SettingsWindows, SavedIntoNewFoldersAndReadBack)
                           fs::u8path("tolvane-\xED\x95\x9C\xEA\xB8\x80-" + std::to_string(_getpid()));
     fs::remove_all(root);
     const std::string appData = (root / "AppData" / "Roaming").u8string();
-    const std::string path = SettingsPath(UserEnvironment{nullptr, nullptr, appData.c_str()});
+    const std::string path = SettingsPath(UserEnvironment{nullptr, nullptr, nullptr, appData.c_str()});
     ASSERT_EQ(path, appData + "\\Tolvane\\settings");
     std::string reason;
     for (const WindowShape& shape : {WindowShape{1280, 960, false}, WindowShape{1920, 1440, true}}) {
@@ -78,7 +78,7 @@ TEST(SettingsWindows, SavedIntoNewFoldersAndReadBack)
 TEST(SettingsWindows, WithoutAppDataTheSaveSaysSo)
 {
     std::string reason;
-    EXPECT_FALSE(SaveSettings(SettingsPath(UserEnvironment{nullptr, nullptr, nullptr}), WindowShape{640, 480, false},
+    EXPECT_FALSE(SaveSettings(SettingsPath(UserEnvironment{nullptr, nullptr, nullptr, nullptr}), WindowShape{640, 480, false},
                               reason));
     EXPECT_EQ(reason, "no folder for the settings (APPDATA is not set)");
 }

@@ -1,6 +1,8 @@
-// The window's aspect hint where the window system has none to give (on
-// Windows a window is resized freely; the picture keeps its shape between
-// black margins, as everywhere).
+// The window hints where the window system needs none (Windows): a window
+// is resized freely, the picture keeping its shape between black margins
+// as everywhere, and SDL sets the title that the taskbar shows.
 #include "platform/window/window_internal.h"
 
 void HintAspect(SDL_Window*, int, int) {}
+
+void HintTitle(SDL_Window*, const char*) {}
