@@ -10,7 +10,7 @@ status 0 on Escape. The silent uninstall must then remove every file, the
 folder, the shortcut and the entry. Exit codes are not trusted alone: a
 failed install can end with status 0.
 
-Python standard library only, besides Wine, Xvfb, openbox and xdotool.
+Python's standard library and PIL, besides Wine, Xvfb, openbox and xdotool.
 """
 
 import argparse

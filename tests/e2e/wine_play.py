@@ -10,7 +10,7 @@ with Alt+H and A and closes it with Escape; ends the game with Escape and
 checks status 0, the settings file in %APPDATA%\\Tolvane, and that nothing
 appeared outside the test's folder. Screenshots go to the --out folder.
 
-Python standard library only, besides Wine, Xvfb, openbox, xdotool and
+Python's standard library and PIL, besides Wine, Xvfb, openbox, xdotool and
 ImageMagick's import.
 """
 

@@ -6,7 +6,7 @@ dumps the state and writes the frame. The dump (standard output) must be
 byte for byte the same, and every pixel of the two frames equal (the PNG
 files' bytes may differ: the two libpng builds compress differently).
 
-Python standard library only, besides Wine.
+Python's standard library and PIL, besides Wine.
 """
 
 import argparse
