@@ -25,13 +25,13 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-GameRun RunGame(const std::string& arguments)
+GameRun RunGame(const std::string& arguments, const std::string& environment = "")
 {
     // Per process: the tests of this table may run side by side.
     const std::string base = ::testing::TempDir() + "tolvane-cli-" + std::to_string(getpid());
     const std::string out = base + ".out";
     const std::string err = base + ".err";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" TOLVANE_GAME "' " + arguments + " >'" + out +
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " '" TOLVANE_GAME "' " + arguments + " >'" + out +
                                 "' 2>'" + err + "' </dev/null";
     const int raw = std::system(command.c_str());
     return GameRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
@@ -87,6 +87,20 @@ TEST(CommandLine, HelpListsKeysAndDataFolders)
     ASSERT_NE(local, std::string::npos) << run.out;
     ASSERT_NE(system, std::string::npos) << run.out;
     EXPECT_LT(local, system);
+}
+
+// --game N replaces the kept game only once the new game stands in its
+// window: a start that fails (here, no display) leaves it as it was.
+TEST(CommandLine, AGameAskedForThatCannotStartKeepsTheKeptGame)
+{
+    const std::string data = ::testing::TempDir() + "tolvane-cli-data-" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("rm -rf '" + data + "' && mkdir -p '" + data + "/tolvane'").c_str()), 0);
+    const std::string kept = "kept before\n";
+    std::ofstream(data + "/tolvane/game") << kept;
+    const GameRun run = RunGame("--game 5", "XDG_DATA_HOME='" + data + "'");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(ReadFile(data + "/tolvane/game"), kept);
+    std::system(("rm -rf '" + data + "'").c_str());
 }
 
 }  // namespace

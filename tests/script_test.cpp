@@ -175,6 +175,44 @@ TEST(SimSession, GameNumbersOutOfRangeAreOneLineAndStatus2)
     EXPECT_EQ(bad.err, "tolvane-sim: line 1: game '0' is not a number from 1 to 2147483647\n");
 }
 
+// The dumps of a session without their tick numbers, which count the
+// session's own ticks.
+std::string WithoutTicks(const std::string& dumps)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < dumps.size()) {
+        const size_t end = dumps.find('\n', at);
+        const std::string line = dumps.substr(at, end - at);
+        out += line.substr(line.find(",\"tiles\"")) + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+// A game saved by one sim and loaded by another plays on as the first, in
+// the middle of a cascade as well as at rest; a damaged file is refused.
+TEST(SimSession, ASavedGameLoadedByAnotherSessionPlaysOnTheSame)
+{
+    const std::string saved = ::testing::TempDir() + "sim-saved-" + std::to_string(getpid());
+    std::string next;
+    for (int i = 0; i < 500; ++i) next += "tick\ndump\n";
+    for (const char* reach : {"click 10\ntick\nclick 11\ntick 200\n", "click 10\ntick\nclick 11\nsettle\nclick 3\n"}) {
+        const RunResult first = RunSim(std::string("new 2\n") + reach + "save " + saved + "\n" + next);
+        const RunResult resumed = RunSim("load " + saved + "\n" + next);
+        ASSERT_EQ(first.status, 0) << first.err;
+        ASSERT_EQ(resumed.status, 0) << resumed.err;
+        EXPECT_EQ(WithoutTicks(resumed.out), WithoutTicks(first.out)) << reach;
+        EXPECT_NE(resumed.out.find("\"game\":2,"), std::string::npos);
+    }
+    std::ofstream(saved) << "tolvane saved game 1\ngame 0\n";
+    const RunResult damaged = RunSim("load " + saved + "\ndump\n");
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_EQ(damaged.out, "");
+    EXPECT_NE(damaged.err.find("cannot load a game from"), std::string::npos) << damaged.err;
+    std::remove(saved.c_str());
+}
+
 TEST(SimSession, FastForwardEndsAMoveExactlyAsNormalSpeed)
 {
     const std::string move = "click 10\ntick\nclick 11\nsettle\ndump\nclick 30\ntick\nclick 31\nsettle\ndump\n";
