@@ -37,6 +37,11 @@ std::string FindDataFolder(const DataSearch& search, const char* file);
 // environment.
 DataSearch ProcessDataSearch();
 
+// The process's working directory, absolute; empty when it cannot be told.
+std::string WorkingFolder();
+// Whether this process may read the file at path.
+bool Readable(const char* path);
+
 // The folder holding the game's data, absolute; empty until FindGameData
 // has run, and then files are taken from the working directory.
 extern std::string g_dataFolder;

@@ -1,5 +1,6 @@
 // This process's data search on a POSIX system: its working directory,
-// the executable from /proc/self/exe, the environment, stat for existence.
+// the executable from /proc/self/exe, the environment, stat for existence;
+// and whether it may read a file.
 #include "platform/files/files.h"
 
 #include <sys/stat.h>
@@ -27,8 +28,8 @@ std::string Environment(const char* name)
 DataSearch ProcessDataSearch()
 {
     DataSearch search;
+    search.workingDir = WorkingFolder();
     char buffer[PATH_MAX];
-    if (getcwd(buffer, sizeof buffer) != nullptr) search.workingDir = buffer;
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length > 0) search.exePath.assign(buffer, static_cast<size_t>(length));
     search.xdgDataHome = Environment("XDG_DATA_HOME");
@@ -36,4 +37,15 @@ DataSearch ProcessDataSearch()
     search.home = Environment("HOME");
     search.exists = PathExists;
     return search;
+}
+
+std::string WorkingFolder()
+{
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+}
+
+bool Readable(const char* path)
+{
+    return access(path, R_OK) == 0;
 }

@@ -4,7 +4,6 @@
 // texture made from it. Every refusal names the file and the reason.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -28,11 +27,11 @@ char g_where[4096];
 // "'tile.pdn' from /home/u/games" for a relative path, the path alone else.
 const char* Where(const char* path)
 {
-    char directory[3072];
-    if (path[0] == '/' || getcwd(directory, sizeof directory) == nullptr) {
+    const std::string directory = path[0] == '/' ? "" : WorkingFolder();
+    if (directory.empty()) {
         SDL_snprintf(g_where, sizeof g_where, "'%s'", path);
     } else {
-        SDL_snprintf(g_where, sizeof g_where, "'%s' from %s", path, directory);
+        SDL_snprintf(g_where, sizeof g_where, "'%s' from %s", path, directory.c_str());
     }
     return g_where;
 }
@@ -262,7 +261,7 @@ void LoadLevel(GfxTexture& texture, int32_t factor)
     level.tried = true;
     char path[sizeof texture.path + 8];
     LargerSheetPath(texture.path, factor, path, sizeof path);
-    if (access(path, R_OK) != 0) return;
+    if (!Readable(path)) return;
     // A refusal here is no failure of the game; the error line stays as it was.
     const GfxErrorLine kept = KeepGfxError();
     std::vector<unsigned char> bytes;
