@@ -27,8 +27,19 @@ with TOLVANE_TICK_LOG set, and reports in one run:
 Ticks are also summarised: how many, their median, 99th percentile and
 largest spacing, and how many frames were presented.
 
+With --table it reports instead the figures of the comparison table, in
+one run: five (--rounds) interleaved rounds, each starting the game afresh
+at 640 by 480, resized to 1280 by 960, and in fullscreen (F11) on the
+server's 1920 by 1200 screen, all in one Xvfb under openbox; for each the
+share of one core and the wake-ups a second during the first --cascade
+seconds of the first cascade, the resident set (VmRSS, and the peak VmHWM)
+at the end of it, and exec to the first presented frame (every start is
+one at 640 by 480). Medians, ranges and the machine's one-minute load
+average at each figure.
+
     tools/measure-window.py [--game build/tolvane] [--rest 20] [--cascade 8] [--scales 1,2,3]
                             [--fullscreen 1920x1080]
+    tools/measure-window.py --table [--rounds 5] [--cascade 8] [--screen 1920x1200]
 """
 
 import argparse
@@ -211,6 +222,10 @@ class Game:
                         XDG_CONFIG_HOME=os.path.join(self.work, "config"),
                         XDG_DATA_HOME=os.path.join(self.work, "data"))
         self.env.pop("WAYLAND_DISPLAY", None)
+        # The monotonic clock in microseconds just before the exec, the
+        # clock of the tick log: the first tick's line then gives exec to
+        # the first presented frame.
+        self.started_us = time.clock_gettime_ns(time.CLOCK_MONOTONIC) // 1000
         self.proc = subprocess.Popen([os.path.abspath(game)], cwd=self.work, env=self.env,
                                      stdin=subprocess.DEVNULL)
         out = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=30)
@@ -232,6 +247,22 @@ class Game:
             if key in ("Width", "Height"):
                 size[key] = int(value)
         return size.get("Width"), size.get("Height")
+
+    def origin(self):
+        """The client area's top-left corner on the screen."""
+        info = run(self.env, "xwininfo", "-id", self.window)
+        at = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            if key in ("Absolute upper-left X", "Absolute upper-left Y"):
+                at[key[-1]] = int(value)
+        return at.get("X", 0), at.get("Y", 0)
+
+    def first_frame_ms(self):
+        """Exec to the first presented frame, from the tick log; None
+        before the first tick has logged."""
+        ticks = self.ticks()
+        return (ticks[0][1] - self.started_us) / 1000.0 if ticks else None
 
     def quit(self):
         run(self.env, "xdotool", "key", "Escape")
@@ -290,6 +321,116 @@ def fullscreen_place(width, height):
     return place, scale
 
 
+# The comparison table: every row for this game in one run.
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+def table_launch(args, display, sheets, pointer, kind, screen):
+    """One start of the game measured at one size: a dict of the figures."""
+    game = Game(args.game, display, sheets)
+    try:
+        time.sleep(1.5)
+        if kind == "2x":
+            got = game.resize(1280, 960)
+            if got != (1280, 960):
+                raise RuntimeError(f"the window is {got[0]}x{got[1]}, not resized to 1280x960")
+        elif kind == "fullscreen":
+            run(game.env, "xdotool", "key", "F11")
+            time.sleep(1.0)
+            got = game.size()
+            if got != tuple(screen):
+                raise RuntimeError(f"the window is {got[0]}x{got[1]}, not fullscreen")
+        if kind == "fullscreen":
+            place, _ = fullscreen_place(*screen)
+        else:
+            scale = 2 if kind == "2x" else 1
+            left, top = game.origin()
+
+            def place(cell, scale=scale, left=left, top=top):
+                x, y = cell_centre(cell, scale) if cell is not None else (600 * scale, 460 * scale)
+                return left + x, top + y
+        time.sleep(1.0)
+        pointer.move(*place(None))
+        time.sleep(1.0)
+        sample = cascade(game, pointer, place, args.cascade)
+        figures = {"cpu": sample.share * 100.0, "wakeups": sample.wakeups, "load": load_average(),
+                   "rss": status_kb(game.proc.pid, "VmRSS") / 1024.0,
+                   "peak": status_kb(game.proc.pid, "VmHWM") / 1024.0}
+        status = game.quit()
+        if status != 0:
+            raise RuntimeError(f"the game ended with status {status}")
+        figures["startup"] = game.first_frame_ms()
+        ticks = [t for t in game.ticks() if sample.start * 1e6 <= t[1] <= sample.stop * 1e6]
+        figures["ticks"] = len(ticks) / (sample.stop - sample.start)
+        figures["presents"] = (ticks[-1][2] - ticks[0][2]) / (sample.stop - sample.start) if ticks else 0.0
+        return figures
+    finally:
+        game.close()
+
+
+def spread(values, unit, digits):
+    values = sorted(v for v in values if v is not None)
+    if not values:
+        return "none"
+    return (f"{statistics.median(values):.{digits}f}{unit} "
+            f"({values[0]:.{digits}f} to {values[-1]:.{digits}f})")
+
+
+def table(args):
+    screen = tuple(int(v) for v in args.screen.lower().split("x"))
+    sheets = sorted(glob.glob(os.path.join(ROOT, "resources", "tile*.pdn")))
+    kinds = ["1x", "2x", "fullscreen"]
+    results = {kind: [] for kind in kinds}
+    server, display = start_xvfb(*screen)
+    wm = None
+    pointer = None
+    try:
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        pointer = Pointer(display)
+        for round_ in range(args.rounds):
+            for kind in kinds:
+                figures = table_launch(args, display, sheets, pointer, kind, screen)
+                results[kind].append(figures)
+                print(f"round {round_ + 1}, {kind}: CPU {figures['cpu']:.2f} %, "
+                      f"{figures['wakeups']:.0f} wake-ups/s, {figures['ticks']:.1f} ticks/s, "
+                      f"{figures['presents']:.1f} presents/s, RSS {figures['rss']:.1f} MB "
+                      f"(peak {figures['peak']:.1f}), first frame {figures['startup']:.1f} ms, "
+                      f"load {figures['load']:.2f}", flush=True)
+    finally:
+        if pointer is not None:
+            pointer.close()
+        if wm is not None:
+            wm.terminate()
+            wm.wait(timeout=10)
+        server.terminate()
+        server.wait(timeout=10)
+    names = {"1x": "640x480", "2x": "1280x960", "fullscreen": f"fullscreen {screen[0]}x{screen[1]}"}
+
+    def load(kind):
+        return spread([f["load"] for f in results[kind]], "", 1)
+    print(f"medians of {args.rounds} interleaved rounds (range), with the one-minute load average:")
+    for kind in kinds:
+        print(f"first cascade, {names[kind]}: CPU {spread([f['cpu'] for f in results[kind]], ' %', 2)} "
+              f"of one core; load {load(kind)}")
+    every = [f for kind in kinds for f in results[kind]]
+    for kind in kinds:
+        print(f"wake-ups a second while animating, {names[kind]}: "
+              f"{spread([f['wakeups'] for f in results[kind]], '', 1)}; ticks a second "
+              f"{spread([f['ticks'] for f in results[kind]], '', 1)}; load {load(kind)}")
+    for kind in kinds:
+        print(f"resident memory, {names[kind]}: VmRSS {spread([f['rss'] for f in results[kind]], ' MB', 1)}, "
+              f"peak VmHWM {spread([f['peak'] for f in results[kind]], ' MB', 1)}; load {load(kind)}")
+    print(f"exec to first frame (every start, at 640x480): "
+          f"{spread([f['startup'] for f in every], ' ms', 1)}; "
+          f"load {spread([f['load'] for f in every], '', 1)}")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "tolvane"))
@@ -302,7 +443,13 @@ def main():
     parser.add_argument("--scales", default="1", help="window scales for the rest and the cascade, e.g. 1,2,3")
     parser.add_argument("--fullscreen", default="",
                         help="also in fullscreen on a screen of this size, e.g. 1920x1080")
+    parser.add_argument("--table", action="store_true",
+                        help="the comparison table's figures: see the description above")
+    parser.add_argument("--rounds", type=int, default=5, help="with --table: interleaved rounds")
+    parser.add_argument("--screen", default="1920x1200", help="with --table: the screen's size")
     args = parser.parse_args()
+    if args.table:
+        return table(args)
     runs = [("window", int(s)) for s in args.scales.split(",") if s]
     if args.fullscreen:
         runs.append(("fullscreen", tuple(int(v) for v in args.fullscreen.lower().split("x"))))
