@@ -181,9 +181,13 @@ TEST_P(PartialRedraw, DrawsUnderAChangedOneAreTheWholeFrame)
     EXPECT_EQ(inParts_, presented_ - 1);
 }
 
-// At its own size, twice it, and one and a half times (a window of 960 by
-// 720), where picture pixels map onto one or two window pixels.
-INSTANTIATE_TEST_SUITE_P(Scales, PartialRedraw, ::testing::Values(Scale{1, 1}, Scale{2, 1}, Scale{3, 2}),
+// At its own size, twice and three times it, one and a half times (a
+// window of 960 by 720), where picture pixels map onto one or two window
+// pixels, and the scales of fullscreen on 1920 by 1080 (2.25, from the 3x
+// sheet) and 1920 by 1200 (2.5).
+INSTANTIATE_TEST_SUITE_P(Scales, PartialRedraw,
+                         ::testing::Values(Scale{1, 1}, Scale{3, 2}, Scale{2, 1}, Scale{9, 4}, Scale{5, 2},
+                                           Scale{3, 1}),
                          ScaleName);
 
 }  // namespace

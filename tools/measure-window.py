@@ -328,6 +328,33 @@ def load_average():
         return float(f.read().split()[0])
 
 
+def start_recorder(args, pid, kind):
+    """With --record perf or strace, attaches it to the game for the
+    cascade's sample: perf's stacks (DWARF unwinding, the processor clock's
+    samples, as this machine may offer no hardware counters) or strace's
+    count of system calls, into --record-to as KIND-N.perf or KIND-N.strace."""
+    if not args.record:
+        return None
+    os.makedirs(args.record_to, exist_ok=True)
+    number = len(glob.glob(os.path.join(args.record_to, f"{kind}-*.{args.record}"))) + 1
+    out = os.path.join(args.record_to, f"{kind}-{number}.{args.record}")
+    if args.record == "perf":
+        command = ["perf", "record", "-q", "-e", "cpu-clock", "-F", "4000", "--call-graph", "dwarf,16384",
+                   "-p", str(pid), "-o", out]
+    else:
+        command = ["strace", "-c", "-f", "-p", str(pid), "-o", out]
+    recorder = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    return recorder
+
+
+def stop_recorder(recorder):
+    if recorder is None:
+        return
+    recorder.send_signal(2)
+    recorder.wait(timeout=60)
+
+
 def table_launch(args, display, sheets, pointer, kind, screen):
     """One start of the game measured at one size: a dict of the figures."""
     game = Game(args.game, display, sheets)
@@ -355,7 +382,9 @@ def table_launch(args, display, sheets, pointer, kind, screen):
         time.sleep(1.0)
         pointer.move(*place(None))
         time.sleep(1.0)
+        recorder = start_recorder(args, game.proc.pid, kind)
         sample = cascade(game, pointer, place, args.cascade)
+        stop_recorder(recorder)
         figures = {"cpu": sample.share * 100.0, "wakeups": sample.wakeups, "load": load_average(),
                    "rss": status_kb(game.proc.pid, "VmRSS") / 1024.0,
                    "peak": status_kb(game.proc.pid, "VmHWM") / 1024.0}
@@ -447,6 +476,10 @@ def main():
                         help="the comparison table's figures: see the description above")
     parser.add_argument("--rounds", type=int, default=5, help="with --table: interleaved rounds")
     parser.add_argument("--screen", default="1920x1200", help="with --table: the screen's size")
+    parser.add_argument("--record", choices=("perf", "strace"), default="",
+                        help="with --table: record the cascades with perf or strace")
+    parser.add_argument("--record-to", default="measure-records",
+                        help="with --record: the folder for the records")
     args = parser.parse_args()
     if args.table:
         return table(args)
