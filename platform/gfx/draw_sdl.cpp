@@ -15,6 +15,9 @@ struct RegionPlan {
     SDL_Rect dest;
     bool scaled;
     bool viaScratch;
+    // Drawn at its own size in the picture from a sheet of another scale:
+    // the stretched texels are kept for the frames after.
+    bool kept;
 };
 
 RegionPlan PlanRegion(const GfxDevice* device, const GfxCommand& command)
@@ -32,6 +35,8 @@ RegionPlan PlanRegion(const GfxDevice* device, const GfxCommand& command)
     plan.scaled = plan.dest.w != plan.source.w || plan.dest.h != plan.source.h;
     plan.viaScratch = device->software && plan.scaled && command.flip == 0 && plan.dest.w <= GfxScratchSide &&
                       plan.dest.h <= GfxScratchSide;
+    plan.kept = plan.viaScratch && device->stretched != nullptr && command.dest.w == command.source.w &&
+                command.dest.h == command.source.h;
     return plan;
 }
 
@@ -40,6 +45,15 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command)
     const RegionPlan plan = PlanRegion(device, command);
     if (plan.dest.w <= 0 || plan.dest.h <= 0) return;
     GfxTextureLevel& level = *plan.level;
+    if (plan.kept) {
+        SDL_Texture* stretched = StretchedRegion(device, level.pixels, plan.source, plan.dest.w, plan.dest.h);
+        if (stretched != nullptr) {
+            const SDL_Rect whole{0, 0, plan.dest.w, plan.dest.h};
+            SetTextureTint(stretched, command.argb);
+            SDL_RenderCopy(device->renderer, stretched, &whole, &plan.dest);
+            return;
+        }
+    }
     if (plan.viaScratch) {
         // SDL's software scaling makes temporary surfaces on every call;
         // stretching into the scratch surface ourselves makes none.
@@ -251,7 +265,12 @@ void WarmTexture(SDL_Renderer* renderer, SDL_Texture* texture)
 void DrawFrame(GfxDevice* device, const GfxFrame& frame)
 {
     SDL_Renderer* renderer = device->renderer;
+    const PicturePlacement before = device->placement;
     device->placement = CurrentPlacement(device);
+    // Stretched regions kept at another scale are of no more use.
+    if (before.scaleNum * device->placement.scaleDen != device->placement.scaleNum * before.scaleDen) {
+        ForgetStretched(device, nullptr);
+    }
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     if (device->window != nullptr) {

@@ -99,6 +99,28 @@ struct GfxDamage {
     GfxRect wholes[GfxDamageMaxRects];
 };
 
+// A region of a sheet level stretched to the size it is drawn at and kept
+// for the draws after it: in a picture whose scale no sheet matches, every
+// tile at rest is such a draw, the same in every frame.
+struct GfxStretched {
+    const SDL_Surface* from;  // the level's pixels
+    SDL_Rect source;          // texels of from
+    int32_t width;
+    int32_t height;
+    SDL_Texture* texture;     // width by height, the stretched texels
+    int64_t lastUse;
+};
+
+// Enough for every cell of the sheet, upright and turned, at the sizes a
+// picture scale gives them; the least recently used goes first beyond it.
+constexpr int32_t GfxStretchedCapacity = 128;
+
+struct GfxStretchCache {
+    int32_t count;
+    int64_t uses;
+    GfxStretched entries[GfxStretchedCapacity];
+};
+
 struct GfxSystem {};
 
 struct GfxDevice {
@@ -127,6 +149,7 @@ struct GfxDevice {
     // differs from it in places is drawn and presented only there.
     bool keepsFrame;
     GfxDamage* damage;
+    GfxStretchCache* stretched;
     int64_t presentsInParts;
 };
 
@@ -237,6 +260,15 @@ GfxShellState ShellState(GfxDevice* device);
 // texels are to the factor 1 image's; loads a larger sheet the first time
 // a scale needs it.
 GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor);
+
+// The texels of source in from, stretched (linear filtering, as
+// SDL_SoftStretchLinear does it) to width by height, in a texture of that
+// size; made the first time and kept. Null when it cannot be made.
+SDL_Texture* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
+                             int32_t height);
+// Drops the stretched regions of a level's pixels that are going away, or
+// of all levels for null.
+void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
 
 // Sets a texture's colour and alpha modulation from an ARGB colour.
 void SetTextureTint(SDL_Texture* texture, uint32_t argb);

@@ -28,6 +28,8 @@ int32_t g_offscreenDen = 1;
 
 void DestroyDevice(GfxDevice* device)
 {
+    if (device->stretched != nullptr) ForgetStretched(device, nullptr);
+    delete device->stretched;
     if (device->scratchTexture != nullptr) SDL_DestroyTexture(device->scratchTexture);
     if (device->scratch != nullptr) SDL_FreeSurface(device->scratch);
     if (device->renderer != nullptr) SDL_DestroyRenderer(device->renderer);
@@ -94,6 +96,7 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     device->building = new GfxFrame;
     device->shown = new GfxFrame;
     device->damage = new GfxDamage;
+    device->stretched = new GfxStretchCache{};
     ResetFrame(*device->building);
     ResetFrame(*device->shown);
     device->window = window;

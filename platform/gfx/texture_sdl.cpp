@@ -244,8 +244,9 @@ bool MakeLevel(GfxDevice* device, SDL_Surface* pixels, GfxTextureLevel& level)
     return true;
 }
 
-void ReleaseLevel(GfxTextureLevel& level)
+void ReleaseLevel(GfxDevice* device, GfxTextureLevel& level)
 {
+    if (level.pixels != nullptr) ForgetStretched(device, level.pixels);
     if (level.image != nullptr) SDL_DestroyTexture(level.image);
     if (level.pixels != nullptr) SDL_FreeSurface(level.pixels);
     level.image = nullptr;
@@ -270,7 +271,7 @@ void LoadLevel(GfxTexture& texture, int32_t factor)
         image = DecodeSheet(path, bytes, texture.width * factor, texture.height * factor, texture.colorKey,
                             false);
     }
-    if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(level);
+    if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(texture.device, level);
     RestoreGfxError(kept);
 }
 
@@ -297,7 +298,7 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
     // there is not looked for again.
     for (int32_t f = 2; f <= GfxMaxSheetFactor; ++f) {
         if (f != chosen && texture.upright[f].image != nullptr) {
-            ReleaseLevel(texture.upright[f]);
+            ReleaseLevel(texture.device, texture.upright[f]);
             texture.upright[f].tried = false;
         }
     }
@@ -350,7 +351,7 @@ void GfxRelease(GfxTexture* texture)
     // A texture made later may take this one's address: frames drawn with
     // this one must not pass for frames drawn with that one.
     texture->device->invalid = true;
-    for (GfxTextureLevel& level : texture->upright) ReleaseLevel(level);
-    ReleaseLevel(texture->turned);
+    for (GfxTextureLevel& level : texture->upright) ReleaseLevel(texture->device, level);
+    ReleaseLevel(texture->device, texture->turned);
     delete texture;
 }
