@@ -212,6 +212,19 @@ bool SameShellState(const GfxShellState& a, const GfxShellState& b)
            a.focused == b.focused && a.exposures == b.exposures && a.overlay == b.overlay;
 }
 
+// Clips the renderer to the bounds of the changed rectangles.
+void ClipToParts(GfxDevice* device, const GfxDamage& damage)
+{
+    SDL_Rect bounds{0, 0, 0, 0};
+    for (int32_t i = 0; i < damage.rectCount; ++i) {
+        const GfxRect& part = damage.rects[i];
+        const SDL_Rect rect = TargetRect(device->placement,
+                                         SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
+        SDL_UnionRect(&bounds, &rect, &bounds);
+    }
+    SDL_RenderSetClipRect(device->renderer, &bounds);
+}
+
 // Presents the changed rectangles alone. The overlay was drawn whole over
 // them, and its own pixels do not depend on the frame below, so the rest
 // of the window is as it was.
@@ -276,7 +289,14 @@ void GfxPresent(GfxDevice* device)
     }
     device->shownState = state;
     device->shownState.placement = device->placement;
-    if (device->overlay != nullptr) device->overlay(device->renderer, device->placement, device->overlayUser);
+    if (device->overlay != nullptr) {
+        // Only the changed parts are presented, and outside them the window
+        // already holds the overlay as it is now: drawing it within their
+        // bounds is enough.
+        if (inParts) ClipToParts(device, *device->damage);
+        device->overlay(device->renderer, device->placement, device->overlayUser);
+        SDL_RenderSetClipRect(device->renderer, nullptr);
+    }
     if (inParts) {
         PresentParts(device, *device->damage);
         ++device->presentsInParts;
