@@ -41,6 +41,11 @@ void HandStopSignalsToSdl();
 // Cancels the alarm a signal left to break a wait that had not begun.
 void StopSignalAlarm();
 
+// Sleeps until the X server's connection of the window has something to
+// read, a signal comes or the monotonic clock reads untilNs; false at once
+// where the window is no X11 one.
+bool WaitOnConnection(SDL_Window* window, int64_t untilNs);
+
 // The system's monotonic clock in nanoseconds.
 int64_t MonotonicNs();
 // Sleeps until the clock's millisecond dueMs begins.

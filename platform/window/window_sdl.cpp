@@ -367,6 +367,19 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
 
 bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
 {
+    // On X11 one sleep: until an event comes or dueMs begins.
+    const int64_t nowNs = MonotonicNs();
+    const int64_t nowMs = nowNs / 1000000;
+    const int64_t dueNs = (nowMs + static_cast<int32_t>(dueMs - static_cast<uint32_t>(nowMs))) * 1000000;
+    for (;;) {
+        SDL_Event sdl;
+        if (SDL_PollEvent(&sdl) != 0) {
+            event = Translate(sdl);
+            return true;
+        }
+        if (MonotonicNs() >= dueNs) return false;
+        if (!WaitOnConnection(g_window.sdlWindow, dueNs)) break;
+    }
     for (;;) {
         const int32_t remainingMs = static_cast<int32_t>(dueMs - ClockMs());
         if (remainingMs <= 0) {

@@ -1,0 +1,8 @@
+// Where the window system's connection is no file to sleep on (Windows):
+// the wait for the next tick is SDL's own.
+#include "platform/window/window_internal.h"
+
+bool WaitOnConnection(SDL_Window*, int64_t)
+{
+    return false;
+}
