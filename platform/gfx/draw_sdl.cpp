@@ -56,11 +56,9 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command)
     }
     if (plan.viaScratch) {
         // SDL's software scaling makes temporary surfaces on every call;
-        // stretching into the scratch surface ourselves makes none.
-        // Updating the scratch texture first draws what is queued with it.
-        SDL_Rect stretched{0, 0, plan.dest.w, plan.dest.h};
-        SDL_SoftStretchLinear(level.pixels, &plan.source, device->scratch, &stretched);
-        SDL_UpdateTexture(device->scratchTexture, &stretched, device->scratch->pixels, device->scratch->pitch);
+        // stretching into the scratch texture ourselves makes none.
+        SDL_Rect stretched{};
+        if (!ScratchRegion(device, level.pixels, plan.source, plan.dest.w, plan.dest.h, stretched)) return;
         SetTextureTint(device->scratchTexture, command.argb);
         SDL_RenderCopy(device->renderer, device->scratchTexture, &stretched, &plan.dest);
         return;

@@ -115,10 +115,26 @@ struct GfxStretched {
 // picture scale gives them; the least recently used goes first beyond it.
 constexpr int32_t GfxStretchedCapacity = 128;
 
+// A region stretched into the device's scratch texture, which holds the
+// stretches of the frames' other scaled draws side by side in rows until
+// it is full, and then starts again from its top: a draw that several
+// changed parts of a frame cut is stretched once.
+struct GfxScratchRegion {
+    const SDL_Surface* from;
+    SDL_Rect source;
+    SDL_Rect at;  // in the scratch texture; its size is the stretched size
+};
+constexpr int32_t GfxScratchRegions = 64;
+
 struct GfxStretchCache {
     int32_t count;
     int64_t uses;
     GfxStretched entries[GfxStretchedCapacity];
+    int32_t scratchCount;
+    int32_t rowLeft;    // where the next region goes in the scratch's last row
+    int32_t rowTop;
+    int32_t rowHeight;
+    GfxScratchRegion scratch[GfxScratchRegions];
 };
 
 struct GfxSystem {};
@@ -142,8 +158,7 @@ struct GfxDevice {
     void* overlayUser;
     // The software renderer's own scaling allocates on every call; scaled
     // regions are stretched into this instead and copied from its texture.
-    SDL_Surface* scratch;
-    SDL_Texture* scratchTexture;
+    SDL_Texture* scratchTexture;  // GfxScratchSide square, streaming
     // The frame last presented stays in the render target (the software
     // renderer's window surface, or the offscreen one), so a frame that
     // differs from it in places is drawn and presented only there.
@@ -266,6 +281,12 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
 // size; made the first time and kept. Null when it cannot be made.
 SDL_Texture* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
                              int32_t height);
+// The texels of source in from stretched to width by height (at most
+// GfxScratchSide each) in the device's scratch texture: where they lie
+// there, stretched now or found from a draw before. False when the
+// texture cannot be written.
+bool ScratchRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
+                   int32_t height, SDL_Rect& at);
 // Drops the stretched regions of a level's pixels that are going away, or
 // of all levels for null.
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from);

@@ -31,7 +31,6 @@ void DestroyDevice(GfxDevice* device)
     if (device->stretched != nullptr) ForgetStretched(device, nullptr);
     delete device->stretched;
     if (device->scratchTexture != nullptr) SDL_DestroyTexture(device->scratchTexture);
-    if (device->scratch != nullptr) SDL_FreeSurface(device->scratch);
     if (device->renderer != nullptr) SDL_DestroyRenderer(device->renderer);
     if (device->target != nullptr) SDL_FreeSurface(device->target);
     delete device->building;
@@ -139,17 +138,14 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     // presents it as it is, so what was presented is still there for the
     // next frame; other renderers leave their back buffer undefined.
     device->keepsFrame = device->software;
-    device->scratch =
-        SDL_CreateRGBSurfaceWithFormat(0, GfxScratchSide, GfxScratchSide, 32, SDL_PIXELFORMAT_ARGB8888);
     device->scratchTexture = SDL_CreateTexture(device->renderer, SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_STREAMING, GfxScratchSide, GfxScratchSide);
-    if (device->scratch == nullptr || device->scratchTexture == nullptr) {
-        SetGfxError("cannot create the graphics device's work surface: %s", SDL_GetError());
+    if (device->scratchTexture == nullptr) {
+        SetGfxError("cannot create the graphics device's work texture: %s", SDL_GetError());
         DestroyDevice(device);
         return nullptr;
     }
     SDL_SetTextureBlendMode(device->scratchTexture, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(device->scratchTexture, nullptr, device->scratch->pixels, device->scratch->pitch);
     WarmTexture(device->renderer, device->scratchTexture);
     return device;
 }

@@ -13,27 +13,40 @@ void Drop(GfxStretchCache& cache, int32_t index)
     cache.entries[index] = cache.entries[--cache.count];
 }
 
+bool SameRegion(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Stretches the region into the part of a streaming texture: into the
+// texture's own pixels, so nothing is copied twice. Wrapping them in a
+// surface allocates nothing.
+bool StretchInto(SDL_Texture* texture, const SDL_Rect& part, const SDL_Surface* from, const SDL_Rect& source)
+{
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) return false;
+    SDL_Surface target{};
+    target.format = const_cast<SDL_PixelFormat*>(from->format);
+    target.w = part.w;
+    target.h = part.h;
+    target.pitch = pitch;
+    target.pixels = pixels;
+    target.clip_rect = SDL_Rect{0, 0, part.w, part.h};
+    target.refcount = 1;
+    SDL_Rect region = source;
+    const bool made = SDL_SoftStretchLinear(const_cast<SDL_Surface*>(from), &region, &target, nullptr) == 0;
+    SDL_UnlockTexture(texture);
+    return made;
+}
+
 SDL_Texture* Stretch(SDL_Renderer* renderer, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
                      int32_t height)
 {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture == nullptr) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool made = false;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        // The texture's own pixels as the stretch's target, so nothing is
-        // copied twice.
-        SDL_Surface* target =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Rect region = source;
-        made = target != nullptr &&
-               SDL_SoftStretchLinear(const_cast<SDL_Surface*>(from), &region, target, nullptr) == 0;
-        SDL_FreeSurface(target);
-        SDL_UnlockTexture(texture);
-    }
-    if (!made) {
+    if (!StretchInto(texture, SDL_Rect{0, 0, width, height}, from, source)) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
@@ -69,10 +82,50 @@ SDL_Texture* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const S
     return texture;
 }
 
+bool ScratchRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
+                   int32_t height, SDL_Rect& at)
+{
+    GfxStretchCache& cache = *device->stretched;
+    for (int32_t i = 0; i < cache.scratchCount; ++i) {
+        const GfxScratchRegion& region = cache.scratch[i];
+        if (region.from == from && region.at.w == width && region.at.h == height &&
+            SameRegion(region.source, source)) {
+            at = region.at;
+            return true;
+        }
+    }
+    // The next place in the last row, else a new row below it, else the
+    // top again, over what was there.
+    if (cache.rowLeft + width > GfxScratchSide) {
+        cache.rowLeft = 0;
+        cache.rowTop += cache.rowHeight;
+        cache.rowHeight = 0;
+    }
+    if (cache.rowTop + height > GfxScratchSide || cache.scratchCount == GfxScratchRegions) {
+        cache.scratchCount = 0;
+        cache.rowLeft = 0;
+        cache.rowTop = 0;
+        cache.rowHeight = 0;
+    }
+    at = SDL_Rect{cache.rowLeft, cache.rowTop, width, height};
+    if (!StretchInto(device->scratchTexture, at, from, source)) return false;
+    cache.scratch[cache.scratchCount++] = GfxScratchRegion{from, source, at};
+    cache.rowLeft += width;
+    if (height > cache.rowHeight) cache.rowHeight = height;
+    return true;
+}
+
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from)
 {
     if (device == nullptr || device->stretched == nullptr) return;
     GfxStretchCache& cache = *device->stretched;
+    for (int32_t i = 0; i < cache.scratchCount;) {
+        if (from == nullptr || cache.scratch[i].from == from) {
+            cache.scratch[i] = cache.scratch[--cache.scratchCount];
+        } else {
+            ++i;
+        }
+    }
     for (int32_t i = 0; i < cache.count;) {
         if (from == nullptr || cache.entries[i].from == from) {
             Drop(cache, i);
