@@ -63,7 +63,7 @@ def source_lines(binary, addresses):
 # The SDL call a line of platform/draw_sdl.cpp makes, by what it calls.
 def draw_line_kinds(root):
     kinds = {}
-    path = os.path.join(root, "platform", "draw_sdl.cpp")
+    path = os.path.join(root, "platform", "gfx", "draw_sdl.cpp")
     if not os.path.exists(path):
         return kinds
     with open(path) as f:
