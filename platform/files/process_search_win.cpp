@@ -1,6 +1,7 @@
 // This process's data search on Windows: its working directory and the
 // executable's own path through the wide calls, as UTF-8, so that a folder
-// named in any script works; GetFileAttributesW for existence.
+// named in any script works; GetFileAttributesW for existence; and
+// whether it may read a file.
 #include <windows.h>
 
 #include <filesystem>
@@ -34,11 +35,27 @@ std::wstring ModulePath()
 DataSearch ProcessDataSearch()
 {
     DataSearch search;
-    std::error_code error;
-    const std::filesystem::path working = std::filesystem::current_path(error);
-    if (!error) search.workingDir = working.u8string();
+    search.workingDir = WorkingFolder();
     const std::wstring exe = ModulePath();
     if (!exe.empty()) search.exePath = std::filesystem::path(exe).u8string();
     search.exists = PathExists;
     return search;
+}
+
+std::string WorkingFolder()
+{
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    return error ? std::string() : working.u8string();
+}
+
+bool Readable(const char* path)
+{
+    // Opening the file for reading is how Windows tells.
+    const HANDLE file = CreateFileW(std::filesystem::u8path(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
 }

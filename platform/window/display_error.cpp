@@ -1,7 +1,7 @@
 // The one-line reasons why the game window cannot open.
 #include "platform/window/display_error.h"
 
-#include <SDL_stdinc.h>
+#include <strings.h>
 
 namespace {
 
@@ -13,7 +13,7 @@ bool Set(const char* value)
 bool Known(const std::vector<std::string>& drivers, const char* name)
 {
     for (const std::string& driver : drivers) {
-        if (SDL_strcasecmp(driver.c_str(), name) == 0) return true;
+        if (strcasecmp(driver.c_str(), name) == 0) return true;
     }
     return false;
 }
@@ -32,7 +32,7 @@ std::string Joined(const std::vector<std::string>& names)
 
 bool DriverShowsNothing(const char* driver)
 {
-    return driver == nullptr || SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    return driver == nullptr || strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
 }
 
 std::string DisplayFailure(const DisplaySetting& setting, const std::vector<std::string>& drivers,
@@ -49,8 +49,8 @@ std::string DisplayFailure(const DisplaySetting& setting, const std::vector<std:
         std::string text = named + "a video driver that cannot start here: ";
         text += Set(sdlError) ? sdlError : "no reason given";
         // Where the window systems' drivers would have gone.
-        const char* variable = SDL_strcasecmp(setting.videoDriver, "x11") == 0       ? "DISPLAY"
-                               : SDL_strcasecmp(setting.videoDriver, "wayland") == 0 ? "WAYLAND_DISPLAY"
+        const char* variable = strcasecmp(setting.videoDriver, "x11") == 0       ? "DISPLAY"
+                               : strcasecmp(setting.videoDriver, "wayland") == 0 ? "WAYLAND_DISPLAY"
                                                                                  : nullptr;
         if (variable != nullptr) {
             const char* value = variable[0] == 'D' ? setting.display : setting.waylandDisplay;
