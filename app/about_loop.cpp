@@ -25,8 +25,13 @@ int32_t RunBox(int32_t kind)
     int32_t result = 0;
     while (result == 0) {
         WindowEvent event;
+        // A wait that failed, or a stop signal, ends the game as the
+        // window's close box does, the box first.
         if (!NextWindowEvent(event, -1)) {
-            continue;
+            EndOnFailedWait();
+            event = WindowEvent{WindowEventKind::Quit, 0, 0, 0, 0, false};
+        } else if (StopSignalled()) {
+            event = WindowEvent{WindowEventKind::Quit, 0, 0, 0, 0, false};
         }
         if ((event.kind == WindowEventKind::KeyDown || event.kind == WindowEventKind::KeyUp) &&
             TakeHeldOff(event)) {

@@ -41,6 +41,12 @@ void PostQuit()
     g_shell.quitPosted = true;
 }
 
+void EndOnFailedWait()
+{
+    g_shell.quitPosted = true;
+    g_shell.exitStatus = 1;
+}
+
 DispatchResult DispatchWindowEvent(const WindowEvent& event)
 {
     DispatchResult result{0, false, false};

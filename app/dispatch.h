@@ -7,6 +7,9 @@
 struct WindowEvent;
 
 void PostQuit();
+// A wait for events that failed (the window layer says why): the game ends
+// with status 1.
+void EndOnFailedWait();
 
 struct DispatchResult {
     int32_t command;   // a command the main loop carries out (a box, a new game, a restart), or 0

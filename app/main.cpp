@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     if (askedGame > 0) PlayGame(askedGame, stderr);
     ShowGameInTitle(g_gameNumber);
     const int status = RunMainLoop();
+    if (status != 0) std::fprintf(stderr, "tolvane: %s\n", WindowLastError());
     SaveKeptGame(stderr);
     if (!SaveSettings(settingsPath, GameWindowShape(), why)) {
         std::fprintf(stderr, "tolvane: warning: the window's size is not kept for the next start: %s\n", why.c_str());

@@ -109,10 +109,18 @@ int RunMainLoop()
     bool waking = false;
     uint32_t wokeMs = 0;
     while (!g_shell.quitPosted) {
+        // Every pass follows a wait: a stop signal ends the game as the
+        // close box does, whatever its quit event is doing.
+        if (StopSignalled()) {
+            PostQuit();
+            break;
+        }
         WindowEvent event;
         if (MenuActive()) {
             if (NextWindowEvent(event, -1)) {
                 Handle(event);
+            } else {
+                EndOnFailedWait();
             }
             continue;
         }
@@ -153,10 +161,13 @@ int RunMainLoop()
             asleep = FrameAtRest();
             continue;
         }
-        const bool got =
-            NextWindowEvent(event, 0) ||
-            (asleep ? NextWindowEvent(event, -1)
-                    : WaitWindowEventUntil(event, nowMs + static_cast<uint32_t>(untilTick)));
+        bool got = NextWindowEvent(event, 0);
+        if (!got && asleep) {
+            got = NextWindowEvent(event, -1);
+            if (!got) EndOnFailedWait();
+        } else if (!got) {
+            got = WaitWindowEventUntil(event, nowMs + static_cast<uint32_t>(untilTick));
+        }
         if (!got) {
             continue;
         }
@@ -176,5 +187,5 @@ int RunMainLoop()
         }
     }
     CloseTickLog();
-    return 0;
+    return g_shell.exitStatus;
 }

@@ -21,6 +21,7 @@ struct ShellState {
     bool pointerOutside = false;  // from the pointer leaving the window until it comes back
     bool pointerMissed = false;   // it moved over the client area while a menu or a box had it
     bool quitPosted = false;      // a quit request was made; the main loop ends on it
+    int32_t exitStatus = 0;       // the status the game ends with: 1 after a failed wait
     std::FILE* tickLog = nullptr;  // TOLVANE_TICK_LOG's file while the main loop runs
 };
 

@@ -13,9 +13,10 @@ add_executable(tolvane-gfx-tests
   tests/partial_redraw_test.cpp
   tests/png_decode_test.cpp
   tests/sheet_header_test.cpp
+  tests/stop_signals_posix_test.cpp
 )
 target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl tolvane-image tolvane-render
-  tolvane-tree GTest::gtest_main)
+  tolvane-window tolvane-tree GTest::gtest_main)
 target_compile_definitions(tolvane-gfx-tests PRIVATE
   TOLVANE_SIM="$<TARGET_FILE:tolvane-sim>"
   TOLVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")

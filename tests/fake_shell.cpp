@@ -33,6 +33,7 @@ bool g_fakeStarved = false;
 bool g_fakeFullscreen = false;
 int32_t g_fakeFullscreenToggles = 0;
 int32_t g_fakeFloodTaken = 0;
+int32_t g_fakeFailedWaits = 0;
 
 namespace {
 
@@ -43,6 +44,11 @@ struct Queued {
 
 std::deque<Queued> g_queue;
 uint32_t g_nowMs = 0;
+// The marks of a stop signal's event and when waits start failing.
+constexpr int32_t SignalMark = -7;
+bool g_stopSignalled = false;
+bool g_waitsFail = false;
+uint32_t g_waitsFailFromMs = 0;
 uint32_t g_lastEventMs = 0;  // when the last event arrived, or the start
 
 struct FloodScript {
@@ -114,6 +120,9 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeFullscreen = false;
     g_fakeFullscreenToggles = 0;
     g_fakeFloodTaken = 0;
+    g_fakeFailedWaits = 0;
+    g_stopSignalled = false;
+    g_waitsFail = false;
     g_flood = FloodScript{0, 0, 1, 0};
     ResetShell();
     g_lastTime = 0.0;
@@ -135,6 +144,21 @@ void FakeShell::Push(uint32_t atMs, const WindowEvent& event)
     // arrives with it.
     const uint32_t at = g_queue.empty() ? atMs : std::max(atMs, g_queue.back().atMs);
     g_queue.push_back(Queued{at, event});
+}
+
+void FakeShell::Signal(uint32_t atMs)
+{
+    WindowEvent event = Make(WindowEventKind::None);
+    event.key = SignalMark;
+    Push(atMs, event);
+}
+
+void FakeShell::FailWaits(uint32_t atMs)
+{
+    g_waitsFail = true;
+    g_waitsFailFromMs = atMs;
+    // An event then takes the clock there.
+    Push(atMs, Make(WindowEventKind::None));
 }
 
 void FakeShell::Flood(uint32_t fromMs, uint32_t untilMs, int32_t perMs)
@@ -240,6 +264,11 @@ std::vector<uint32_t> RunLoggedMainLoop()
 
 bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
 {
+    if (timeoutMs < 0 && g_waitsFail && static_cast<int32_t>(g_nowMs - g_waitsFailFromMs) >= 0) {
+        if (++g_fakeFailedWaits < 1000) return false;
+        event = Make(WindowEventKind::Quit);
+        return true;
+    }
     if (timeoutMs == 0) {
         ++g_fakePolls;
     } else if (timeoutMs > 0) {
@@ -285,6 +314,7 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
     if (fromQueue) {
         event = g_queue.front().event;
         g_queue.pop_front();
+        if (event.kind == WindowEventKind::None && event.key == SignalMark) g_stopSignalled = true;
     } else {
         event = Make(WindowEventKind::PointerMove);
         event.x = 100 + g_fakeFloodTaken % 400;
@@ -312,6 +342,16 @@ bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
 uint32_t ClockMs()
 {
     return g_nowMs;
+}
+
+bool StopSignalled()
+{
+    return g_stopSignalled;
+}
+
+const char* WindowLastError()
+{
+    return "cannot wait for events: the fake's queue is broken";
 }
 
 void ToggleFullscreen()

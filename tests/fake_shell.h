@@ -29,6 +29,12 @@ struct FakeShell {
     // one costs the loop 1/perMs of a millisecond. Events queued for that
     // time still arrive, in their order, ahead of the flood's.
     void Flood(uint32_t fromMs, uint32_t untilMs, int32_t perMs);
+    // A stop signal: from then on StopSignalled() says so, and a wait
+    // returns an event of no meaning (as if the signal's wake-up had come
+    // as such), so only the loop's own check can end the game.
+    void Signal(uint32_t atMs);
+    // From then on every wait without timeout fails.
+    void FailWaits(uint32_t atMs);
 };
 
 // What the fake window layer and drawing were asked for.
@@ -47,6 +53,9 @@ extern int32_t g_fakeFullscreenToggles;
 extern bool g_fakeStarved;
 // How many of the flood's events the loop has taken.
 extern int32_t g_fakeFloodTaken;
+// Waits without timeout that failed; after 1000 the fake ends the run with
+// a Quit, as a loop that keeps waiting on a broken queue would spin.
+extern int32_t g_fakeFailedWaits;
 
 uint32_t FakeNowMs();
 

@@ -9,6 +9,7 @@
 #include "app/about.h"
 #include "app/dispatch.h"
 #include "app/loop.h"
+#include "app/main_loop.h"
 #include "app/menu.h"
 #include "app/shell_state.h"
 #include "board/board.h"
@@ -528,4 +529,47 @@ TEST(MainLoop, TicksGoOnThroughAWholeMoveAndStopOnceTheBoardIsAtRest)
     EXPECT_TRUE(AtRest(fresh.board));
     EXPECT_LT(ticks.back(), 50000u);
     EXPECT_EQ(LastFrameRate(), "58.8");
+}
+
+// A stop signal ends the game with status 0 wherever it stands, even when
+// its wake-up comes as an event of no meaning; a wait for events that fails
+// ends it with status 1, and is not tried again and again.
+TEST(MainLoop, StopSignalsAndFailedWaitsEndTheGame)
+{
+    struct Case {
+        const char* name;
+        void (*where)(FakeShell&);
+        bool signal;  // else the waits fail
+        int status;
+    };
+    auto atRest = [](FakeShell& s) { s.Move(1001, CellX(10), CellY(10)); };
+    auto fileMenu = [](FakeShell& s) { s.Key(1100, 'f', ModAlt); };
+    auto aboutBox = [](FakeShell& s) {
+        s.Key(1100, 'h', ModAlt);
+        s.Key(1150, 'a');
+    };
+    const Case cases[] = {
+        {"a signal at rest", atRest, true, 0},
+        {"a signal with the File menu open", fileMenu, true, 0},
+        {"a signal with the About box open", aboutBox, true, 0},
+        {"a failed wait at rest", atRest, false, 1},
+        {"a failed wait with the File menu open", fileMenu, false, 1},
+        {"a failed wait with the About box open", aboutBox, false, 1},
+    };
+    for (const Case& c : cases) {
+        FreshBoard fresh;
+        FakeShell shell(1000);
+        c.where(shell);
+        if (c.signal) {
+            shell.Signal(1500);
+        } else {
+            shell.FailWaits(1500);
+        }
+        EXPECT_EQ(RunMainLoop(), c.status) << c.name;
+        EXPECT_TRUE(g_shell.quitPosted) << c.name;
+        EXPECT_FALSE(g_fakeStarved) << c.name << ": the loop went on waiting";
+        EXPECT_EQ(g_fakeFailedWaits, c.signal ? 0 : 1) << c.name;
+        EXPECT_EQ(FakeNowMs(), 1500u) << c.name;
+        EXPECT_FALSE(g_shell.about.open) << c.name;
+    }
 }

@@ -2,13 +2,16 @@
 // taskkill (which sends WM_CLOSE) come to SDL as a quit event. A console's
 // Ctrl+C and Ctrl+Break reach the game only when it is started from one
 // and attached to it; they come as SIGINT on a thread of the console's
-// own. Until the window exists they keep their action, by default the
-// end of the process, so that they end a start-up that hangs; after that,
-// SDL's handler notes the quit and ours pushes a quit event, which breaks
-// the main thread's wait at once (a thread of its own may do so, unlike a
-// POSIX signal handler).
+// own. SDL is told to install no handlers of its own, so until the window
+// exists they keep their action, by default the end of the process, so
+// that they end a start-up that hangs; while the window is open our
+// handler notes the stop and pushes a quit event, which breaks the main
+// thread's wait at once (a thread of its own may do so, unlike a POSIX
+// signal handler). When the window closes, the actions from before are
+// back.
 #include <SDL.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "platform/window/window_internal.h"
@@ -17,16 +20,16 @@ namespace {
 
 using Handler = void (*)(int);
 constexpr int StopSignals[2] = {SIGTERM, SIGINT};
-Handler g_sdlStopHandlers[2] = {nullptr, nullptr};
-bool g_sdlStopTaken[2] = {false, false};
+Handler g_before[2] = {SIG_DFL, SIG_DFL};
+bool g_taken = false;
+// Set on the console's thread, read on the main one.
+std::atomic<bool> g_stopSignalled{false};
 
 void OnStopSignal(int sig)
 {
-    for (int i = 0; i < 2; ++i) {
-        if (StopSignals[i] == sig && g_sdlStopHandlers[i] != nullptr) g_sdlStopHandlers[i](sig);
-    }
     // The CRT puts the default action back before a handler runs.
     std::signal(sig, OnStopSignal);
+    g_stopSignalled.store(true);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -34,29 +37,31 @@ void OnStopSignal(int sig)
 
 }  // namespace
 
-bool StartEventsWithoutStopHandlers()
+void LeaveStopSignalsAlone()
 {
-    Handler before[2];
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+bool TakeStopSignals()
+{
+    if (g_taken) return true;
+    g_stopSignalled.store(false);
     for (int i = 0; i < 2; ++i) {
-        before[i] = std::signal(StopSignals[i], SIG_DFL);
-        std::signal(StopSignals[i], before[i]);
+        const Handler before = std::signal(StopSignals[i], OnStopSignal);
+        g_before[i] = before != SIG_ERR ? before : SIG_DFL;
     }
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
-    for (int i = 0; i < 2; ++i) {
-        const Handler sdl = std::signal(StopSignals[i], before[i]);
-        g_sdlStopTaken[i] = sdl != before[i] && sdl != SIG_ERR;
-        g_sdlStopHandlers[i] = g_sdlStopTaken[i] ? sdl : nullptr;
-        if (!g_sdlStopTaken[i]) std::signal(StopSignals[i], sdl);
-    }
+    g_taken = true;
     return true;
 }
 
-void HandStopSignalsToSdl()
+void ReleaseStopSignals()
 {
-    for (int i = 0; i < 2; ++i) {
-        if (g_sdlStopTaken[i]) std::signal(StopSignals[i], OnStopSignal);
-    }
+    if (!g_taken) return;
+    for (int i = 0; i < 2; ++i) std::signal(StopSignals[i], g_before[i]);
+    g_taken = false;
 }
 
-// Nothing is left waiting: the quit event itself breaks the wait.
-void StopSignalAlarm() {}
+bool StopSignalled()
+{
+    return g_stopSignalled.load();
+}

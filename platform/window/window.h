@@ -87,8 +87,14 @@ void UseStartingConsole();
 // error (Windows), in a message box as well.
 void ReportStartupFailure(const char* line);
 
+// Whether SIGTERM or SIGINT came while the window was open. Such a signal
+// also arrives as a Quit event, as from the close box, which breaks any
+// wait; the main loop asks after every wait all the same.
+bool StopSignalled();
+
 // Takes the next event into event. timeoutMs 0 only looks, a negative
-// timeout waits for as long as it takes. False when none came.
+// timeout waits for as long as it takes. False when none came; for a wait
+// without timeout that is a failure, and WindowLastError() says why.
 bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs);
 // Waits for the next event until the clock reads dueMs; false when that
 // reading has come first. It wakes within the millisecond before dueMs

@@ -31,15 +31,17 @@ void ChooseVideoDriver();
 // environment that chose it; drivers are the ones SDL was built with.
 std::string VideoFailure(const std::vector<std::string>& drivers, const char* sdlError);
 
-// Starts SDL's events, which puts its handlers for SIGTERM and SIGINT in
-// place, and takes them back out until the window exists, so that the
-// signals end a start-up that hangs.
-bool StartEventsWithoutStopHandlers();
-// Once the window exists: SDL's handlers take the signals again, and a
-// signal breaks the main thread's wait for events.
-void HandStopSignalsToSdl();
-// Cancels the alarm a signal left to break a wait that had not begun.
-void StopSignalAlarm();
+// Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT)
+// alone, so that until the window exists they keep the actions they had
+// and end a start-up that hangs.
+void LeaveStopSignalsAlone();
+// Once the window exists, on the main thread: a stop signal is noted for
+// StopSignalled() and pushes a quit event that breaks the main thread's
+// wait for events. False when that cannot be set up; the signals then keep
+// their actions.
+bool TakeStopSignals();
+// When the window closes: the actions the signals had before.
+void ReleaseStopSignals();
 
 // Sleeps until the X server's connection of the window has something to
 // read, a signal comes or the monotonic clock reads untilNs; false at once

@@ -228,7 +228,8 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     ChooseVideoDriver();
-    if (!StartEventsWithoutStopHandlers()) {
+    LeaveStopSignalsAlone();
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         SetWindowError("cannot start SDL's events");
         return nullptr;
     }
@@ -266,7 +267,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     SDL_StopTextInput();
     SetIcon(window);
     g_window.sdlWindow = window;
-    HandStopSignalsToSdl();
+    TakeStopSignals();
     return &g_window;
 }
 
@@ -282,7 +283,7 @@ void CloseGameWindow(GfxWindow* window)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     window->sdlWindow = nullptr;
-    StopSignalAlarm();
+    ReleaseStopSignals();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     // With nothing else of SDL in use, SDL_Quit also ends what the video
     // system started beside it (its D-Bus connection).
@@ -359,6 +360,8 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
         got = SDL_WaitEventTimeout(&sdl, timeoutMs);
     }
     if (got == 0) {
+        // Waiting without a timeout ends only with an event or an error.
+        if (timeoutMs < 0) SetWindowError("cannot wait for events");
         return false;
     }
     event = Translate(sdl);
