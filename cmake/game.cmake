@@ -31,7 +31,7 @@ target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tol
   tolvane-picture tolvane-tree GTest::gtest_main)
 target_compile_definitions(tolvane-shell-tests PRIVATE TOLVANE_GAME="$<TARGET_FILE:tolvane>")
 add_dependencies(tolvane-shell-tests tolvane)
-gtest_discover_tests(tolvane-shell-tests)
+tolvane_discover_tests(tolvane-shell-tests)
 
 # The real game in Xvfb, driven with xdotool and compared with tolvane-sim.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -40,7 +40,8 @@ add_test(NAME window-e2e
     --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
     --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-window)
-set_tests_properties(window-e2e PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE)
+set_tests_properties(window-e2e PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE
+  PASS_REGULAR_EXPRESSION "window end-to-end: passed")
 
 # A whole move played from the keyboard in the real game, against the same
 # move clicked in tolvane-sim.
@@ -67,7 +68,8 @@ set_tests_properties(window-size-e2e PROPERTIES LABELS e2e TIMEOUT 420 RUN_SERIA
 add_test(NAME window-startup
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_startup.py
     --game $<TARGET_FILE:tolvane>)
-set_tests_properties(window-startup PROPERTIES LABELS e2e TIMEOUT 120)
+set_tests_properties(window-startup PROPERTIES LABELS e2e TIMEOUT 120
+  PASS_REGULAR_EXPRESSION "window start-up: [0-9]+ passed, 0 failed")
 
 # SIGTERM and SIGINT: the default action during a hung connect, status 0
 # once the window exists.

@@ -21,7 +21,7 @@ target_compile_definitions(tolvane-gfx-tests PRIVATE
   TOLVANE_SIM="$<TARGET_FILE:tolvane-sim>"
   TOLVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
 add_dependencies(tolvane-gfx-tests tolvane-sim)
-gtest_discover_tests(tolvane-gfx-tests)
+tolvane_discover_tests(tolvane-gfx-tests)
 
 # The allocation count replaces malloc for the whole process, which the
 # sanitizers' own allocator does too; it runs in the plain build only.
@@ -31,7 +31,7 @@ if(NOT TOLVANE_SANITIZE)
     GTest::gtest_main)
   target_compile_definitions(tolvane-alloc-test PRIVATE
     TOLVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  gtest_discover_tests(tolvane-alloc-test)
+  tolvane_discover_tests(tolvane-alloc-test)
 endif()
 
 # Measures the median time of one offscreen frame at rest and during a move.

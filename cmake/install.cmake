@@ -44,7 +44,7 @@ add_test(NAME install
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/install_test.py
     --build ${CMAKE_CURRENT_BINARY_DIR} --sim $<TARGET_FILE:tolvane-sim>
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-install)
-set_tests_properties(install PROPERTIES LABELS e2e TIMEOUT 300)
+set_tests_properties(install PROPERTIES LABELS e2e TIMEOUT 300 PASS_REGULAR_EXPRESSION "install: passed")
 
 # The .deb built, checked, linted and its extracted game run in Xvfb;
 # nothing is installed on the machine.
@@ -52,7 +52,8 @@ add_test(NAME package
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/package_test.py
     --build ${CMAKE_CURRENT_BINARY_DIR} --sim $<TARGET_FILE:tolvane-sim>
     --version ${PROJECT_VERSION} --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-package)
-set_tests_properties(package PROPERTIES LABELS "e2e;package" TIMEOUT 600)
+set_tests_properties(package PROPERTIES LABELS "e2e;package" TIMEOUT 600
+  PASS_REGULAR_EXPRESSION "package: passed")
 
 # play.sh on made-up machines: what it installs, refuses and warns about.
 add_test(NAME play-script
@@ -65,4 +66,5 @@ set_tests_properties(play-script PROPERTIES LABELS scripts TIMEOUT 60
 add_test(NAME packager-build
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}
     -DBINARY=${CMAKE_CURRENT_BINARY_DIR}/packager-build -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/packager_build.cmake)
-set_tests_properties(packager-build PROPERTIES LABELS build TIMEOUT 900)
+set_tests_properties(packager-build PROPERTIES LABELS build TIMEOUT 900
+  PASS_REGULAR_EXPRESSION "packager build: passed")

@@ -44,6 +44,7 @@ def main():
                          "XDG_RUNTIME_DIR")}
     server, display = start_xvfb()
     failures = []
+    ran = 0
     try:
         with tempfile.TemporaryDirectory(prefix="tolvane-startup-") as empty:
             empty = os.path.realpath(empty)
@@ -98,6 +99,7 @@ def main():
                     problems.append("a window was left on the display")
                 verdict = "; ".join(problems) if problems else "ok"
                 print(f"{name}: {verdict}", flush=True)
+                ran += 1
                 if problems:
                     failures.append(name)
     except (Failure, OSError, subprocess.TimeoutExpired) as error:
@@ -109,6 +111,7 @@ def main():
     if failures:
         print(f"FAIL: {', '.join(failures)}", file=sys.stderr)
         return 1
+    print(f"window start-up: {ran} passed, 0 failed")
     return 0
 
 
