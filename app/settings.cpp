@@ -16,9 +16,11 @@ namespace {
 constexpr size_t MaxSettingsBytes = 4096;
 constexpr int32_t MaxWindowSide = 16384;
 
+// The system's reason; a write that failed without one (a write that
+// took no byte) says so instead of "Success".
 std::string Errno(int error)
 {
-    return std::strerror(error);
+    return error != 0 ? std::strerror(error) : "nothing was written, and the system gave no reason";
 }
 
 // A whole number within [low, high], nothing else on the word.
@@ -142,10 +144,16 @@ bool SaveSettings(const std::string& path, const WindowShape& shape, std::string
          << "\n";
     std::string content = text.str();
     // The configuration folder is private, and so is the file; it is on the
-    // disk before it takes the old one's place.
-    const FileReplacement how{nullptr, true, true, false, false};
+    // disk before it takes the old one's place. A settings file that is a
+    // link (to a folder of dotfiles) stays one: the file it names is
+    // replaced. The new file's name is one no player gives a file, so that
+    // what a save killed halfway left beside it can go.
+    const FileReplacement how{"settings.new-XXXXXX", true, true, true, false};
     ReplaceFailure failure;
-    if (ReplaceFile(path.c_str(), how, WriteText, &content, failure)) return true;
+    if (ReplaceFile(path.c_str(), how, WriteText, &content, failure)) {
+        RemoveStaleSiblings(failure.temporary);
+        return true;
+    }
     switch (failure.step) {
     case ReplaceStep::Write:
         reason = "cannot write " + failure.temporary + ": " + Errno(failure.error);

@@ -146,4 +146,39 @@ TEST(ReplaceFile, ASymbolicLinkIsFollowedOnlyWhenAsked)
     }
 }
 
+// A link to a file still to come, in a folder that exists, names where the
+// file goes: through a relative link and a chain of two as well. A loop of
+// links is no place at all.
+TEST(ReplaceFile, ALinkToAFileStillToComeIsWrittenWhereItPoints)
+{
+    Folder folder;
+    fs::create_directories(folder.path / "pictures");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // link, where it points
+        const char* written;  // the file that gets the content, in the folder
+    } cases[] = {
+        {"an absolute link", {{"a", nullptr}}, "pictures/a.png"},
+        {"a relative link", {{"b", "pictures/b.png"}}, "pictures/b.png"},
+        {"a chain of two", {{"c", "c2"}, {"c2", "pictures/c.png"}}, "pictures/c.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [link, to] : c.links) {
+            fs::create_symlink(to != nullptr ? fs::path(to) : folder.path / c.written, folder.path / link);
+        }
+        const std::string path = folder.File(c.links.front().first);
+        ReplaceFailure failure;
+        ASSERT_TRUE(ReplaceFile(path.c_str(), Shared, WriteHello, nullptr, failure)) << failure.error;
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(Contents(folder.File(c.written)), "hello");
+    }
+    fs::create_symlink("loop2", folder.path / "loop1");
+    fs::create_symlink("loop1", folder.path / "loop2");
+    ReplaceFailure failure;
+    EXPECT_FALSE(ReplaceFile(folder.File("loop1").c_str(), Shared, WriteHello, nullptr, failure));
+    EXPECT_EQ(failure.step, ReplaceStep::Resolve);
+    EXPECT_EQ(failure.error, ELOOP);
+}
+
 }  // namespace

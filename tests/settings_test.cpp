@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,57 @@ TEST(Settings, SavedWholeIntoNewFoldersAndReadBack)
     struct stat info {};
     ASSERT_EQ(stat(fs::path(path).parent_path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// A settings file that is a symbolic link (into a folder of dotfiles) stays
+// one, and the file it names, there or still to come, gets the settings.
+// What a save killed halfway left where the file went (the link's folder or
+// the plain file's) goes once it is stale; a fresh one (a save under way in
+// another game) and files of the player's stay.
+TEST(Settings, SavedThroughALinkAndLeftoversOfOldSavesRemoved)
+{
+    Folder folder;
+    const fs::path config = folder.path / "tolvane";
+    const fs::path dotfiles = folder.path / "dotfiles";
+    fs::create_directories(config);
+    fs::create_directories(dotfiles);
+    const auto fiveMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct Case {
+        const char* name;
+        bool link;
+        bool targetExists;
+    } cases[] = {
+        {"a plain file", false, true},
+        {"a link to a file", true, true},
+        {"a link to a file still to come", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = config / "settings";
+        const fs::path target = c.link ? dotfiles / "tolvane-settings" : path;
+        fs::remove(path);
+        fs::remove(target);
+        if (c.targetExists) std::ofstream(target) << "width 700\n";
+        if (c.link) fs::create_symlink("../dotfiles/tolvane-settings", path);
+        const fs::path where = target.parent_path();
+        const fs::path stale = where / "settings.new-Ab12Cd";
+        const fs::path fresh = where / "settings.new-Ef34Gh";
+        const fs::path players = where / "settings.backup";
+        for (const fs::path& leftover : {stale, fresh, players}) std::ofstream(leftover) << "x";
+        fs::last_write_time(stale, fiveMinutesAgo);
+        fs::last_write_time(players, fiveMinutesAgo);
+        std::string reason;
+        ASSERT_TRUE(SaveSettings(path.string(), WindowShape{1280, 960, false}, reason)) << reason;
+        EXPECT_EQ(fs::is_symlink(path), c.link);
+        WindowShape shape{};
+        ASSERT_EQ(LoadSettings(target.string(), shape, reason), SettingsRead::Loaded) << reason;
+        EXPECT_EQ(shape.width, 1280);
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_TRUE(fs::exists(fresh));
+        EXPECT_TRUE(fs::exists(players));
+        fs::remove(fresh);
+        fs::remove(players);
+    }
 }
 
 // A save that fails at the last step, the rename (here a folder stands at

@@ -159,7 +159,9 @@ TEST_F(SimFolder, FrameReplacesAFileWholeAndWritesThroughLinks)
     ASSERT_EQ(mkdir((dir_ + "/pictures").c_str(), 0755), 0);
     Write("pictures/target.png", "linked picture before");
     ASSERT_EQ(symlink("pictures/target.png", (dir_ + "/link.png").c_str()), 0);
-    Write("script.txt", "tick\nframe old.png\nframe new.png\nframe link.png\n");
+    // A link to a picture still to come is written where it points.
+    ASSERT_EQ(symlink("pictures/to-come.png", (dir_ + "/dangling.png").c_str()), 0);
+    Write("script.txt", "tick\nframe old.png\nframe new.png\nframe link.png\nframe dangling.png\n");
     const mode_t mask = umask(022);
     const ChildRun run = RunSimIn(dir_, {"script.txt"});
     umask(mask);
@@ -171,11 +173,14 @@ TEST_F(SimFolder, FrameReplacesAFileWholeAndWritesThroughLinks)
     ASSERT_EQ(lstat((dir_ + "/link.png").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_TRUE(IsPngFile(dir_ + "/pictures/target.png"));
+    ASSERT_EQ(lstat((dir_ + "/dangling.png").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_TRUE(IsPngFile(dir_ + "/pictures/to-come.png"));
     // A frame is an ordinary file for everyone to read, as any file written
     // with this umask.
     ASSERT_EQ(stat((dir_ + "/new.png").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"link.png", "new.png", "old.png", "pictures",
+    EXPECT_EQ(Names(), (std::vector<std::string>{"dangling.png", "link.png", "new.png", "old.png", "pictures",
                                                  "script.txt"}));
 }
 

@@ -111,14 +111,16 @@ struct FileReplacement {
     const char* temporaryName;
     bool privateFile;     // readable by the user alone, else as any file the user writes
     bool sync;            // on the disk before it takes the path's place
-    bool throughLinks;    // a symbolic link at the path keeps pointing where it did, at the new file
+    bool throughLinks;    // a symbolic link at the path keeps pointing where it did, at the new file,
+                          // also when nothing stands where it points yet
     bool intoNonRegular;  // a device or a pipe at the path is written into as it is
 };
 
 enum class ReplaceStep { Done, Resolve, Create, Write, Rename };
 
 // Where ReplaceFile failed: the step, the system's error number (0 when the
-// writer said why itself), and the new file's path once it had one.
+// writer said why itself), and the new file's path once it had one (after
+// a success too: the name it had before it took the path's place).
 struct ReplaceFailure {
     ReplaceStep step;
     int error;
@@ -132,6 +134,13 @@ struct ReplaceFailure {
 // of a write that failed.
 bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std::FILE* file, void* user),
                  void* user, ReplaceFailure& failure);
+
+// Removes the new files of earlier replacements that never took their
+// path's place (a run killed in the middle of a write): the regular files of
+// the user's beside temporary, named as it is but for its last six
+// characters, untouched for over a minute. So a write under way in another
+// process is left alone.
+void RemoveStaleSiblings(const std::string& temporary);
 
 // Creates every folder of the path that is missing, private to the user.
 // False with the folder that could not be made and the system's error

@@ -2,13 +2,50 @@
 // folders it goes in, with mkstemp, fsync, rename and mkdir.
 #include "platform/files/files.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
+
+// As many links in a row as the system itself follows.
+constexpr int MaxLinks = 40;
+// A new file of ours this much older than now is left from a run that
+// ended in the middle of a write.
+constexpr time_t StaleSeconds = 60;
+
+// Where a chain of symbolic links at path ends, whether or not anything
+// stands there yet: a link to a file still to be written names it. False
+// with the system's error number when a link cannot be read or the chain
+// does not end.
+bool FollowLinks(const std::string& path, std::string& target, int& error)
+{
+    target = path;
+    for (int hops = 0; hops <= MaxLinks; ++hops) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        char buffer[PATH_MAX];
+        const ssize_t length = readlink(target.c_str(), buffer, sizeof buffer);
+        if (length < 0) {
+            error = errno;
+            return false;
+        }
+        if (static_cast<size_t>(length) == sizeof buffer) {
+            error = ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(buffer, static_cast<size_t>(length));
+        const size_t slash = target.rfind('/');
+        target = next[0] == '/' || slash == std::string::npos ? next : target.substr(0, slash + 1) + next;
+    }
+    error = ELOOP;
+    return false;
+}
 
 bool Fail(ReplaceFailure& failure, ReplaceStep step, int error)
 {
@@ -56,11 +93,9 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         if (!WriteAndClose(file, false, write, user, error)) return Fail(failure, ReplaceStep::Write, error);
         return true;
     }
-    if (how.throughLinks && lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = realpath(path, nullptr);
-        if (resolved == nullptr) return Fail(failure, ReplaceStep::Resolve, errno);
-        target = resolved;
-        std::free(resolved);
+    if (how.throughLinks) {
+        int error = 0;
+        if (!FollowLinks(path, target, error)) return Fail(failure, ReplaceStep::Resolve, error);
     }
     if (how.temporaryName != nullptr) {
         const size_t slash = target.rfind('/');
@@ -110,4 +145,27 @@ bool MakePrivateFolders(const std::string& folder, std::string& failed, int& err
         }
     }
     return true;
+}
+
+void RemoveStaleSiblings(const std::string& temporary)
+{
+    const size_t slash = temporary.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : temporary.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? temporary : temporary.substr(slash + 1);
+    if (name.size() < 6) return;
+    const std::string prefix = name.substr(0, name.size() - 6);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string other = entry->d_name;
+        if (other.size() != name.size() || other == name || other.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string path = (slash == std::string::npos ? std::string() : folder) + other;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+            now - info.st_mtime > StaleSeconds) {
+            unlink(path.c_str());
+        }
+    }
+    closedir(dir);
 }
