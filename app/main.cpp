@@ -11,6 +11,7 @@
 #include "app/kept_game.h"
 #include "app/main_loop.h"
 #include "app/settings.h"
+#include "app/start_up.h"
 #include "board/game.h"
 #include "platform/files/files.h"
 #include "platform/shell_view/shell_view.h"
@@ -40,14 +41,8 @@ int main(int argc, char** argv)
         ReportStartupFailure(WindowLastError());
         return 1;
     }
-    if (!InitD3D(window)) {
-        ReportStartupFailure(GfxLastError());
-        CloseGameWindow(window);
-        return 1;
-    }
-    if (!UiStart(g_device)) {
-        ReportStartupFailure(UiLastError());
-        Cleanup();
+    if (!StartGraphicsAndInterface(window, message)) {
+        ReportStartupFailure(message.c_str());
         CloseGameWindow(window);
         return 1;
     }

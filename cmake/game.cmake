@@ -22,6 +22,7 @@ add_executable(tolvane-shell-tests
   tests/test_environment_posix.cpp
   tests/layout_test.cpp
   tests/settings_test.cpp
+  tests/start_up_test.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp
   tests/menu_test.cpp

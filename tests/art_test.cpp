@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -306,3 +312,35 @@ TEST_F(ArtOutput, LooksDifferOnTheBlockFace) {
 }
 
 } // namespace
+
+// On a full disk (here a limit on the size of a file, which tile@2x.pdn
+// is over) the tool fails, and what stood at the file it could not write
+// stays whole, with no new file of its left beside it.
+TEST(ArtTool, AFailedWriteLeavesTheOldFileWhole) {
+    const fs::path dir = fs::path(TOLVANE_ART_SCRATCH) / "full-disk";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "tile@2x.pdn") << "the sheet before";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100 * 1024, 100 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(120);
+        const std::string out = dir.string();
+        execl(TOLVANE_ART_EXE, TOLVANE_ART_EXE, out.c_str(), static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::vector<std::uint8_t> kept = ReadBytes(dir / "tile@2x.pdn");
+    EXPECT_TRUE(std::string(kept.begin(), kept.end()) == "the sheet before")
+        << "tile@2x.pdn now holds " << kept.size() << " other bytes";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"tile.pdn", "tile@2x.pdn"}));
+    fs::remove_all(dir);
+}

@@ -34,6 +34,7 @@ bool g_fakeFullscreen = false;
 int32_t g_fakeFullscreenToggles = 0;
 int32_t g_fakeFloodTaken = 0;
 int32_t g_fakeFailedWaits = 0;
+bool g_fakeUiStartFails = false;
 
 namespace {
 
@@ -376,6 +377,18 @@ uint64_t ClockMicros()
 }
 
 // The interface drawing.
+
+bool UiStart(GfxDevice*)
+{
+    return !g_fakeUiStartFails;
+}
+
+void UiStop() {}
+
+const char* UiLastError()
+{
+    return "no interface font (fake)";
+}
 
 void UiShowMenu(const UiMenuView&) {}
 

@@ -53,6 +53,8 @@ extern int32_t g_fakeFullscreenToggles;
 extern bool g_fakeStarved;
 // How many of the flood's events the loop has taken.
 extern int32_t g_fakeFloodTaken;
+// UiStart fails while this is set, saying "no interface font (fake)".
+extern bool g_fakeUiStartFails;
 // Waits without timeout that failed; after 1000 the fake ends the run with
 // a Quit, as a loop that keeps waiting on a broken queue would spin.
 extern int32_t g_fakeFailedWaits;

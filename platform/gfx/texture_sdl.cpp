@@ -323,6 +323,13 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
     SDL_Surface* upright = DecodeSheet(path, bytes, width, height, colorKey, true);
     if (upright == nullptr) return nullptr;
     SDL_Surface* turned = TurnedCopy(upright);
+    if (turned == nullptr) {
+        char reason[512];
+        SDL_snprintf(reason, sizeof reason, "no room for its turned copy (%s)", SDL_GetError());
+        SDL_FreeSurface(upright);
+        Refuse(path, reason);
+        return nullptr;
+    }
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     GfxTexture* texture = new GfxTexture{};
@@ -331,12 +338,16 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
     texture->height = height;
     texture->colorKey = colorKey;
     SDL_strlcpy(texture->path, path, sizeof texture->path);
-    const bool made = MakeLevel(device, upright, texture->upright[1]) && MakeLevel(device, turned, texture->turned);
+    const bool madeUpright = MakeLevel(device, upright, texture->upright[1]);
+    const bool made = madeUpright && MakeLevel(device, turned, texture->turned);
     if (!made) {
         if (texture->upright[1].pixels == nullptr) SDL_FreeSurface(upright);
-        if (texture->turned.pixels == nullptr && turned != nullptr) SDL_FreeSurface(turned);
+        if (texture->turned.pixels == nullptr) SDL_FreeSurface(turned);
+        // Which of the two the renderer could not take.
         char reason[512];
-        SDL_snprintf(reason, sizeof reason, "the renderer cannot hold it (%s)", SDL_GetError());
+        SDL_snprintf(reason, sizeof reason, madeUpright ? "the renderer cannot hold its turned copy (%s)"
+                                                        : "the renderer cannot hold it (%s)",
+                     SDL_GetError());
         Refuse(path, reason);
         GfxRelease(texture);
         return nullptr;

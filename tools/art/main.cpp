@@ -42,15 +42,17 @@ int main(int argc, char** argv) {
     for (const Output& output : outputs) {
         const std::string path = (outDir / output.name).string();
         std::vector<std::uint8_t> png = EncodePng(output.image);
-        if (!WriteFile(path, png)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::string reason;
+        if (!WriteFile(path, png, reason)) {
+            std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), reason.c_str());
             return 1;
         }
         if (output.name.rfind("icon", 0) == 0) icoImages.push_back({output.image.width, std::move(png)});
     }
     const std::string icoPath = (outDir / "tolvane.ico").string();
-    if (!WriteFile(icoPath, EncodeIco(icoImages))) {
-        std::fprintf(stderr, "cannot write %s\n", icoPath.c_str());
+    std::string reason;
+    if (!WriteFile(icoPath, EncodeIco(icoImages), reason)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", icoPath.c_str(), reason.c_str());
         return 1;
     }
     return 0;

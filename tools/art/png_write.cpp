@@ -9,7 +9,10 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+
+#include "platform/files/files.h"
 
 namespace {
 
@@ -64,10 +67,24 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     return out;
 }
 
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+namespace {
+
+bool WriteBytes(std::FILE* file, void* user) {
+    const auto& bytes = *static_cast<const std::vector<std::uint8_t>*>(user);
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+}  // namespace
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& reason) {
+    // Into a new file beside it that takes its place once complete, so a
+    // full disk leaves the old art as it was. Readable by everyone, as the
+    // files of a source tree are.
+    const FileReplacement how{".tolvane-art-XXXXXX", false, true, true, false};
+    ReplaceFailure failure;
+    if (ReplaceFile(path.c_str(), how, WriteBytes, const_cast<std::vector<std::uint8_t>*>(&bytes), failure)) {
+        return true;
+    }
+    reason = std::strerror(failure.error);
+    return false;
 }

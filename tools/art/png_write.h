@@ -9,4 +9,5 @@
 #include "image.h"
 
 std::vector<std::uint8_t> EncodePng(const Image& image);
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// Writes the file whole or not at all; false with the system's reason.
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& reason);
