@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/say.h"
 #include "app/tick.h"
 #include "board/board.h"
 #include "board/game.h"
@@ -70,7 +71,7 @@ void Save(KeptFile& file, const std::string& text, const char* what, std::FILE* 
         return;
     }
     if (!file.warned) {
-        std::fprintf(warn, "tolvane: warning: %s cannot be saved, the one saved before stays: %s\n", what,
+        Say(warn, "tolvane: warning: %s cannot be saved, the one saved before stays: %s\n", what,
                      reason.c_str());
         file.warned = true;
     }
@@ -109,12 +110,12 @@ bool Load(KeptFile& file, const char* what, const char* instead, bool (*parse)(c
     }
     std::string aside, why;
     if (SetFileAside(file.path, aside, why)) {
-        std::fprintf(warn, "tolvane: warning: %s in %s cannot be used (%s); it is kept as %s and %s\n", what,
+        Say(warn, "tolvane: warning: %s in %s cannot be used (%s); it is kept as %s and %s\n", what,
                      file.path.c_str(), reason.c_str(), aside.c_str(), instead);
     } else {
         // Saving over it would lose it.
         file.saving = false;
-        std::fprintf(warn, "tolvane: warning: %s in %s cannot be used (%s) nor set aside (%s); %s and is not saved\n",
+        Say(warn, "tolvane: warning: %s in %s cannot be used (%s) nor set aside (%s); %s and is not saved\n",
                      what, file.path.c_str(), reason.c_str(), why.c_str(), instead);
     }
     return false;
@@ -144,7 +145,7 @@ void LoadKept(const std::string& folder, std::FILE* warn)
 {
     g_kept = Kept{};
     if (folder.empty()) {
-        std::fprintf(warn, "tolvane: warning: %s; the game and the scores are not kept\n", DataHomeFolderUnset());
+        Say(warn, "tolvane: warning: %s; the game and the scores are not kept\n", DataHomeFolderUnset());
         return;
     }
     g_kept.game = KeptFile{folder + "/game", true, false, ""};

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/kept_game.h"
 #include "app/main_loop.h"
+#include "app/say.h"
 #include "app/settings.h"
 #include "app/start_up.h"
 #include "board/game.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
     // Before the window opens, so that a game without its data shows nothing.
     std::string message;
     if (!FindGameData(ProcessDataSearch(), message)) {
-        ReportStartupFailure(message.c_str());
+        ReportStartupFailure(Printable(message.c_str()).c_str());
         return 1;
     }
     // A first start, or one whose settings cannot be used, opens at the
@@ -38,30 +39,30 @@ int main(int argc, char** argv)
     const SettingsRead settings = LoadSettings(settingsPath, saved, why);
     GfxWindow* window = OpenGameWindow(settings == SettingsRead::Loaded ? &saved : nullptr);
     if (window == nullptr) {
-        ReportStartupFailure(WindowLastError());
+        ReportStartupFailure(Printable(WindowLastError()).c_str());
         return 1;
     }
     if (!StartGraphicsAndInterface(window, message)) {
-        ReportStartupFailure(message.c_str());
+        ReportStartupFailure(Printable(message.c_str()).c_str());
         CloseGameWindow(window);
         return 1;
     }
     // Warnings once the game has started, so that a failed start stays one line.
     if (settings == SettingsRead::Ignored) {
-        std::fprintf(stderr, "tolvane: warning: ignoring the settings in %s (%s); the window opens at its first size\n",
+        Say(stderr, "tolvane: warning: ignoring the settings in %s (%s); the window opens at its first size\n",
                      settingsPath.c_str(), why.c_str());
     }
-    if (UiWarning()[0] != '\0') std::fprintf(stderr, "tolvane: warning: %s\n", UiWarning());
+    if (UiWarning()[0] != '\0') Say(stderr, "tolvane: warning: %s\n", UiWarning());
     // The game kept from the last run, or game 1; --game replaces it only
     // now that the window stands, so a start that fails keeps it.
     LoadKept(KeptFolder(ProcessUserEnvironment()), stderr);
     if (askedGame > 0) PlayGame(askedGame, stderr);
     ShowGameInTitle(g_gameNumber);
     const int status = RunMainLoop();
-    if (status != 0) std::fprintf(stderr, "tolvane: %s\n", WindowLastError());
+    if (status != 0) Say(stderr, "tolvane: %s\n", WindowLastError());
     SaveKeptGame(stderr);
     if (!SaveSettings(settingsPath, GameWindowShape(), why)) {
-        std::fprintf(stderr, "tolvane: warning: the window's size is not kept for the next start: %s\n", why.c_str());
+        Say(stderr, "tolvane: warning: the window's size is not kept for the next start: %s\n", why.c_str());
     }
     UiStop();
     Cleanup();

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -104,3 +105,22 @@ TEST(CommandLine, AGameAskedForThatCannotStartKeepsTheKeptGame)
 }
 
 }  // namespace
+
+// A message that quotes what came from outside (here SDL_VIDEODRIVER, with
+// an escape sequence and a byte that is no UTF-8) shows those bytes as
+// \xNN, so that no line on standard error can work the terminal; Hangul
+// stays as it is.
+TEST(Messages, BytesFromOutsideAreShownAsEscapes)
+{
+    const std::string base = ::testing::TempDir() + "tolvane-quoted-" + std::to_string(getpid());
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=\"$(printf 'x\\033[31m\\377\\355\\225\\234')\" '" TOLVANE_GAME
+                                "' >'" + base + ".out' 2>'" + base + ".err' </dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string err = ReadFile(base + ".err");
+    EXPECT_NE(err.find("'x\\x1b[31m\\xff\xed\x95\x9c'"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+}

@@ -535,6 +535,13 @@ TEST_F(SheetLoader, RefusesWhatIsNoUsableImageWithOneLineSayingWhy)
         {"empty", [] { WriteBytes("tile.pdn", "", 0); }, "the file is empty"},
         {"text", [] { WriteBytes("tile.pdn", "not a picture\n", 14); },
          "not an image in a format the game reads ("},
+        // The reason is the image's own, not an error left from before.
+        {"GIF with a frame of 0 by 0", [] {
+             const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 255, 0, 255, 255,
+                                          255, ',', 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0x44, 0x01, 0, ';'};
+             WriteBytes("tile.pdn", reinterpret_cast<const char*>(gif), sizeof gif);
+         },
+         "a damaged GIF (a frame without pixels)"},
         {"truncated PNG", [&] { WriteBytes("tile.pdn", png.data(), png.size() / 2); },
          "a damaged PNG ("},
         {"PNG with a damaged chunk", [&] {
@@ -551,6 +558,7 @@ TEST_F(SheetLoader, RefusesWhatIsNoUsableImageWithOneLineSayingWhy)
         SCOPED_TRACE(c.what);
         RemoveAll("tile.pdn");
         c.make();
+        SDL_SetError("Couldn't open icon16.png");
         EXPECT_EQ(GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack), nullptr);
         const std::string message = GfxLastError();
         const std::string reason = c.reason;

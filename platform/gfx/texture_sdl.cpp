@@ -181,6 +181,9 @@ SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& byt
     } else {
         // Each format's own reader: SDL_image's general one would take any
         // format it knows that the content happens to match.
+        // An error left from before (an icon that was not found) is not
+        // this image's.
+        SDL_ClearError();
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (stream != nullptr) {
             decoded = format == ImageFormat::Jpeg  ? IMG_LoadJPG_RW(stream)
@@ -188,7 +191,9 @@ SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& byt
                                                    : IMG_LoadGIF_RW(stream);
             SDL_RWclose(stream);
         }
-        SDL_snprintf(reason, sizeof reason, "a damaged %s (%s)", ImageFormatName(format), SDL_GetError());
+        const char* why = SDL_GetError();
+        SDL_snprintf(reason, sizeof reason, "a damaged %s (%s)", ImageFormatName(format),
+                     why[0] != '\0' ? why : "its reader found no picture in it");
     }
     if (decoded == nullptr) {
         Refuse(path, reason);

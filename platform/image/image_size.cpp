@@ -173,6 +173,11 @@ bool GifSize(const unsigned char* bytes, size_t size, int64_t& width, int64_t& h
             if (size - at < 9) break;
             const int64_t frameWidth = Little16(bytes + at + 4);
             const int64_t frameHeight = Little16(bytes + at + 6);
+            // SDL_image's reader refuses such a frame without a word.
+            if (frameWidth == 0 || frameHeight == 0) {
+                reason = "a frame without pixels";
+                return false;
+            }
             if (frameWidth > width) width = frameWidth;
             if (frameHeight > height) height = frameHeight;
             frame = true;
