@@ -88,6 +88,16 @@ GfxRect WindowRect(const PicturePlacement& placement, const GfxRect& picture)
                    WindowX(placement, picture.right), WindowY(placement, picture.bottom)};
 }
 
+WindowShape FirstWindowShapeAt(int32_t usableWidth, int32_t usableHeight, double displayScale)
+{
+    if (displayScale > 1.0 && displayScale <= 16.0) {
+        const auto width = static_cast<int32_t>(WindowWidth * displayScale + 0.5);
+        const auto height = static_cast<int32_t>(WindowHeight * displayScale + 0.5);
+        if (width <= usableWidth && height <= usableHeight) return WindowShape{width, height, false};
+    }
+    return FirstWindowShape(usableWidth, usableHeight);
+}
+
 WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight)
 {
     int32_t scale = 1;

@@ -70,3 +70,7 @@ constexpr int32_t MinWindowHeight = WindowHeight;
 // large: the picture at the largest whole scale of at least 2 that fits in
 // three quarters of the area's width and height, else at its own size.
 WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight);
+// The same on a display that has a scale of its own for programs that draw
+// at the display's resolution (Windows' 150 % is 1.5): the picture at that
+// scale when it is above 1 and the usable area holds it, else as above.
+WindowShape FirstWindowShapeAt(int32_t usableWidth, int32_t usableHeight, double displayScale);

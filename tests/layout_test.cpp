@@ -124,4 +124,30 @@ TEST(PicturePlacement, WholeScalesStartAtTheCorner)
     }
 }
 
+// The display's own scale (Windows' 125 %, 150 %, 200 %) sizes the first
+// window when the usable area holds it; at 100 %, or when it does not fit,
+// the whole-scale rule stands.
+TEST(FirstWindow, FollowsTheDisplaysOwnScale)
+{
+    const struct {
+        int32_t usableWidth, usableHeight;
+        double scale;
+        int32_t width, height;
+    } cases[] = {
+        {1920, 1040, 1.5, 960, 720},
+        {1920, 1040, 1.25, 800, 600},
+        {3840, 2100, 2.0, 1280, 960},
+        {2560, 1400, 1.75, 1120, 840},
+        {3840, 2100, 1.0, 1920, 1440},  // 100 %: the whole-scale rule's 3x
+        {1280, 680, 1.5, 640, 480},     // 720 rows do not fit in 680
+        {1366, 728, 1.0, 640, 480},
+    };
+    for (const auto& c : cases) {
+        const WindowShape shape = FirstWindowShapeAt(c.usableWidth, c.usableHeight, c.scale);
+        EXPECT_EQ(shape.width, c.width) << c.usableWidth << "x" << c.usableHeight << " at " << c.scale;
+        EXPECT_EQ(shape.height, c.height) << c.usableWidth << "x" << c.usableHeight << " at " << c.scale;
+        EXPECT_FALSE(shape.fullscreen);
+    }
+}
+
 }  // namespace

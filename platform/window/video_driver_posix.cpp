@@ -1,5 +1,5 @@
-// The video driver on a POSIX desktop, and why it did not start, told from
-// the variables that choose where the window goes.
+// The video driver on a POSIX desktop, why it did not start, told from the
+// variables that choose where the window goes, and the display's scale.
 #include <cstdlib>
 
 #include "platform/window/display_error.h"
@@ -22,4 +22,11 @@ std::string VideoFailure(const std::vector<std::string>& drivers, const char* sd
     const DisplaySetting setting{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                  std::getenv("SDL_VIDEODRIVER")};
     return DisplayFailure(setting, drivers, sdlError);
+}
+
+// X11 gives no scale of its own that programs follow; the first window's
+// whole-scale rule stands.
+double DisplayScale()
+{
+    return 1.0;
 }

@@ -23,6 +23,11 @@ void HintAspect(SDL_Window* window, int width, int height);
 // first one on X11 (aspect_x11.cpp).
 void HintTitle(SDL_Window* window, const char* title);
 
+// The display's scale for programs that draw at its own resolution, as
+// the system sets it for the user: 1.5 at Windows' 150 %; 1 where the
+// system has none (video_driver_posix.cpp, video_driver_win.cpp).
+double DisplayScale();
+
 // Chooses SDL's video driver before video starts: on a POSIX desktop X11
 // unless a Wayland display or SDL_VIDEODRIVER says otherwise; on Windows
 // SDL's own choice (video_driver_posix.cpp, video_driver_win.cpp).

@@ -248,7 +248,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     WindowShape shape = wanted != nullptr ? *wanted : WindowShape{WindowWidth, WindowHeight, false};
     SDL_Rect usable{0, 0, WindowWidth, WindowHeight};
     if (wanted == nullptr && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        shape = FirstWindowShape(usable.w, usable.h);
+        shape = FirstWindowShapeAt(usable.w, usable.h, DisplayScale());
     }
     if (shape.width < MinWindowWidth) shape.width = MinWindowWidth;
     if (shape.height < MinWindowHeight) shape.height = MinWindowHeight;

@@ -7,8 +7,10 @@ beside the exe. Compares the window's board with the Linux tolvane-sim's
 frame at the start and after clicks on cells 10 and 11 once the move has
 played out (not one pixel of the board may differ); opens the About box
 with Alt+H and A and closes it with Escape; ends the game with Escape and
-checks status 0, the settings file in %APPDATA%\\Tolvane, and that nothing
-appeared outside the test's folder. Screenshots go to the --out folder.
+checks status 0, the settings file in %APPDATA%\\Tolvane; with the display
+at 150 % and no settings, the first window must open at 960 by 720; and
+nothing may appear outside the test's folder. Screenshots go to the --out
+folder.
 
 Python's standard library and PIL, besides Wine, Xvfb, openbox, xdotool and
 ImageMagick's import.
@@ -202,7 +204,37 @@ class WinePlay:
         if b"width 640\nheight 480\nfullscreen 0\n" not in text or b"\r" in text:
             raise Failure(f"the settings file holds {text!r}")
         log(f"settings written to %APPDATA%\\Tolvane\\settings: {text!r}")
+        self.first_window_at_display_scale(exe, settings)
         self.world.check_nothing_outside()
+
+    def first_window_at_display_scale(self, exe, settings):
+        """With the display at 150 % (144 dots per inch) and no settings, the
+        first window opens at 1.5 times the picture's size."""
+        os.remove(settings)
+        result = self.world.wine("reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                                 "/d", "144", "/f")
+        if result.returncode != 0:
+            raise Failure(f"cannot set the display to 150 %: {result.stderr.strip()}")
+        self.game = subprocess.Popen(["wine", exe], cwd=self.world.root, env=self.world.env(),
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        found = run(self.world.env(), "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=60)
+        self.window = found.split()[0]
+        deadline = time.monotonic() + 10
+        while True:
+            _, size = self.client_area()
+            if size == (960, 720) or time.monotonic() > deadline:
+                break
+            time.sleep(0.3)
+        time.sleep(1.0)
+        path, _ = self.shot("first-window-at-150-percent")
+        log(f"first window at 150 %: {size[0]}x{size[1]} -> {path}")
+        if size != (960, 720):
+            raise Failure(f"the first window at 150 % is {size[0]}x{size[1]}, not 960x720")
+        run(self.world.env(), "xdotool", "windowactivate", "--sync", self.window, timeout=20)
+        self.key("Escape")
+        status = self.game.wait(timeout=10)
+        if status != 0:
+            raise Failure(f"exit status {status} after Escape at 150 %")
 
     @staticmethod
     def is_face(rgb):
