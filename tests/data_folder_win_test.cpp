@@ -77,6 +77,19 @@ TEST(DataFolderWindows, DataFilesAndTheMessageUseBackslashes)
     g_dataFolder.clear();
 }
 
+TEST(DataFolderWindows, AbsolutePathsStartAtADriveOrAShare)
+{
+    const struct {
+        const char* path;
+        bool absolute;
+    } cases[] = {
+        {"C:\\Games", true}, {"c:/games", true}, {"\\\\nas\\games", true}, {"//nas/games", true},
+        {"C:games", false},   {"\\Games", false}, {"games\\data", false},   {"", false},
+        {"\\\\\\x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << c.path;
+}
+
 // The process's own search: the exe's path and working directory as the
 // wide calls give them, and a real file found by its UTF-8 name.
 TEST(DataFolderWindows, TheProcessSearchFindsItsOwnExe)

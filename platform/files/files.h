@@ -37,6 +37,10 @@ std::string FindDataFolder(const DataSearch& search, const char* file);
 // environment.
 DataSearch ProcessDataSearch();
 
+// Whether a path starts from the file system's root: "/" on POSIX
+// systems; a drive's root ("C:\\") or a share ("\\\\server\\share") on
+// Windows, where "C:games" is relative to the drive's working directory.
+bool IsAbsolutePath(const std::string& path);
 // The process's working directory, absolute; empty when it cannot be told.
 std::string WorkingFolder();
 // Whether this process may read the file at path.

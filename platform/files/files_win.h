@@ -11,10 +11,6 @@
 
 // Whether c separates a path's parts: Windows takes both slashes.
 bool IsSeparator(char c);
-// A path from a drive's root ("C:\\") or a share ("\\\\server\\share"); not
-// one relative to the working directory or to a drive's ("C:games"). The
-// library's is_absolute takes no share for one.
-bool IsAbsolutePath(const std::string& path);
 
 // The UTF-8 path as Windows' wide calls take it.
 std::wstring WidePath(const std::string& path);

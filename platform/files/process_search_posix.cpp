@@ -49,3 +49,8 @@ bool Readable(const char* path)
 {
     return access(path, R_OK) == 0;
 }
+
+bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}

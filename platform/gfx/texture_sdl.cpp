@@ -27,7 +27,7 @@ char g_where[4096];
 // "'tile.pdn' from /home/u/games" for a relative path, the path alone else.
 const char* Where(const char* path)
 {
-    const std::string directory = path[0] == '/' ? "" : WorkingFolder();
+    const std::string directory = IsAbsolutePath(path) ? "" : WorkingFolder();
     if (directory.empty()) {
         SDL_snprintf(g_where, sizeof g_where, "'%s'", path);
     } else {
