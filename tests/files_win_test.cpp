@@ -8,6 +8,7 @@
 #include <process.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,28 @@ TEST(FilesWindows, AFailedWriteLeavesWhatStoodThereAndNoNewFile)
     EXPECT_EQ(failure.step, ReplaceStep::Rename);
     EXPECT_TRUE(fs::is_directory(fs::u8path(folder)));
     EXPECT_EQ(FilesIn(scratch.path), 1u);
+}
+
+// The new files a killed run left beside the settings go once they are a
+// minute old; one being written now, and any other name, stay.
+TEST(FilesWindows, StaleNewFilesBesideArePutAwayAndNothingElse)
+{
+    Scratch scratch;
+    const auto make = [&](const char* name, std::chrono::minutes age) {
+        const fs::path path = fs::u8path(scratch.At(name));
+        std::ofstream(path, std::ios::binary) << "x";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+        return path;
+    };
+    const fs::path stale = make("settings.a1b2c3", std::chrono::minutes(5));
+    const fs::path fresh = make("settings.d4e5f6", std::chrono::minutes(0));
+    const fs::path other = make("scores.a1b2c3", std::chrono::minutes(5));
+    const fs::path longer = make("settings.a1b2c3x", std::chrono::minutes(5));
+    RemoveStaleSiblings(scratch.At("settings.zzzzzz"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(longer));
 }
 
 TEST(FilesWindows, FoldersAreMadeFromEitherSlashAndAFileInTheWayStopsThem)

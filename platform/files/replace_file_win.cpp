@@ -8,7 +8,9 @@
 #include <io.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -198,4 +200,34 @@ bool MakePrivateFolders(const std::string& folder, std::string& failed, int& err
         return false;
     }
     return true;
+}
+
+// The stale new files beside temporary: FindFirstFileW over the names that
+// differ in the last six characters, regular files untouched for over a
+// minute. On Windows the user's own folders hold only the user's files.
+void RemoveStaleSiblings(const std::string& temporary)
+{
+    size_t slash = temporary.size();
+    while (slash > 0 && !IsSeparator(temporary[slash - 1]) && temporary[slash - 1] != ':') --slash;
+    const std::string folder = temporary.substr(0, slash);
+    const std::string name = temporary.substr(slash);
+    if (name.size() < 6) return;
+    const std::string pattern = folder + name.substr(0, name.size() - 6) + "??????";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(WidePath(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME nowFile;
+    GetSystemTimeAsFileTime(&nowFile);
+    const auto ticks = [](const FILETIME& time) {
+        return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    };
+    // FILETIME counts 100 ns.
+    constexpr uint64_t StaleTicks = 60ull * 10000000ull;
+    do {
+        const std::string other = std::filesystem::path(found.cFileName).u8string();
+        if (other.size() != name.size() || other == name) continue;
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+        if (ticks(nowFile) - ticks(found.ftLastWriteTime) > StaleTicks) DeleteFileW(WidePath(folder + other).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
