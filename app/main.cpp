@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         Say(stderr, "tolvane: warning: ignoring the settings in %s (%s); the window opens at its first size\n",
                      settingsPath.c_str(), why.c_str());
     }
+    if (WindowWarning()[0] != '\0') Say(stderr, "tolvane: warning: %s\n", WindowWarning());
     if (UiWarning()[0] != '\0') Say(stderr, "tolvane: warning: %s\n", UiWarning());
     // The game kept from the last run, or game 1; --game replaces it only
     // now that the window stands, so a start that fails keeps it.

@@ -1,11 +1,12 @@
 // Image files: the formats a tile sheet may be in, told apart by content,
 // the size each one states in its header, read without decoding anything
 // (a file that claims a huge picture is refused before a decoder allocates
-// memory for it), and the decoding of a PNG. No SDL header is needed here.
+// memory for it), the decoding of a PNG, and icon files read with both. No SDL header is needed here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SDL_Surface;
 
@@ -26,3 +27,11 @@ bool ImageHeaderSize(ImageFormat format, const unsigned char* bytes, size_t size
 // reason. Sides above maxSide are refused.
 SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, int32_t maxSide, char* reason,
                        size_t reasonSize);
+
+// The largest side an icon file may state.
+constexpr int64_t MaxIconSide = 1024;
+// An icon file: only a regular file, opened without waiting on it (a pipe
+// is refused, not waited for), a PNG whose header states a size of at
+// most MaxIconSide each way, decoded only then. Null when there is none
+// at the path (why empty) or it is refused (why says why, in a phrase).
+SDL_Surface* ReadIconFile(const char* path, std::string& why);

@@ -96,7 +96,8 @@ struct UiAboutView {
 bool UiStart(GfxDevice* device);
 void UiStop();
 const char* UiLastError();
-// After UiStart: one line saying what the player misses (no font with
+// After UiStart: what the player misses, a line each, the lines after the
+// first starting "tolvane: warning: " (no font with
 // Hangul), empty when nothing is missing.
 const char* UiWarning();
 

@@ -44,7 +44,9 @@ struct Label {
 
 
 extern char g_uiError[1536];
-extern char g_uiWarning[512];
+extern char g_uiWarning[2048];
+// Adds a line to what UiWarning() says, after those before it.
+void AddUiWarning(const char* line);
 extern GfxDevice* g_uiDevice;
 // The placement of the picture being drawn; every position is in picture
 // pixels and goes through it.
@@ -97,9 +99,13 @@ bool FindFont(int32_t weight, FontFace& face);
 bool OpenFontsAt(int32_t pixels);
 void CloseFonts();
 
-// The About box's icon (icon_sdl.cpp); null when there is none.
+// The About box's icon (icon_sdl.cpp); null when there is none. The icon
+// files are read once, at the start (refusals go to UiWarning), and
+// LoadIcon picks the one for the picture's scale.
 extern SDL_Texture* g_icon;
+void ReadIcons();
 void LoadIcon();
+void ReleaseIcons();
 
 // What the two views show, as one number (overlay_digest.cpp).
 uint64_t OverlayDigest(const UiMenuView& menu, const UiAboutView& about);

@@ -10,13 +10,14 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/fonts/fonts.h"
 #include "platform/gfx/gfx.h"
 #include "platform/shell_view/shell_view_internal.h"
 
 char g_uiError[1536];
-char g_uiWarning[512];
+char g_uiWarning[2048];
 GfxDevice* g_uiDevice = nullptr;
 PicturePlacement g_placement = PlacePictureAt(1);
 
@@ -131,6 +132,7 @@ bool UiStart(GfxDevice* device)
         UiStop();
         return false;
     }
+    ReadIcons();
     LoadIcon();
     GfxSetOverlay(device, DrawOverlay, nullptr);
     return true;
@@ -142,10 +144,7 @@ void UiStop()
         GfxSetOverlay(g_uiDevice, nullptr, nullptr);
     }
     CloseFonts();
-    if (g_icon != nullptr) {
-        SDL_DestroyTexture(g_icon);
-        g_icon = nullptr;
-    }
+    ReleaseIcons();
     if (g_ttfStarted) {
         TTF_Quit();
         g_ttfStarted = false;
@@ -161,6 +160,13 @@ const char* UiLastError()
 const char* UiWarning()
 {
     return g_uiWarning;
+}
+
+void AddUiWarning(const char* line)
+{
+    const size_t used = std::strlen(g_uiWarning);
+    std::snprintf(g_uiWarning + used, sizeof g_uiWarning - used, "%s%s", used > 0 ? "\ntolvane: warning: " : "",
+                  line);
 }
 
 namespace {

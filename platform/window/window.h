@@ -77,6 +77,9 @@ void ShowGameInTitle(int32_t game);
 // taken so far have it.
 bool FastForwardHeld();
 const char* WindowLastError();
+// After OpenGameWindow: one line naming a window icon that was refused
+// (the window then has another or none), empty when none was.
+const char* WindowWarning();
 
 // Where a windowed program gets no console of its own (Windows), makes
 // standard output and error reach the console it was started from, if

@@ -3,7 +3,6 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +12,13 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/image/image.h"
 #include "platform/window/display_error.h"
 #include "platform/window/window_internal.h"
 
 namespace {
 
+std::string g_windowWarning;
 char g_windowError[512];
 GfxWindow g_window{nullptr, 0};
 const char* const GameTitle = "Tolvane~ 평화의 세계";
@@ -38,14 +39,22 @@ void SetDisplayError(const char* sdlError)
 
 // The window icon from the data folder, where the tile sheet lies too; a
 // missing icon leaves the window system's default.
+// The first of the icon files that can be used; one that is refused is a
+// warning, and the next is tried.
 void SetIcon(SDL_Window* window)
 {
+    g_windowWarning.clear();
     for (const char* name : {"icon48.png", "icon32.png", "icon16.png"}) {
-        SDL_Surface* icon = IMG_Load(DataFile(name).c_str());
+        const std::string path = DataFile(name);
+        std::string why;
+        SDL_Surface* icon = ReadIconFile(path.c_str(), why);
         if (icon != nullptr) {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);
             return;
+        }
+        if (!why.empty() && g_windowWarning.empty()) {
+            g_windowWarning = "the window icon " + path + " is not used: " + why;
         }
     }
 }
@@ -405,4 +414,9 @@ bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
         SleepUntilMs(dueMs);
         return false;
     }
+}
+
+const char* WindowWarning()
+{
+    return g_windowWarning.c_str();
 }

@@ -1,13 +1,15 @@
 """The real game with tile sheets that are missing, broken or odd: an
 unusable one gives one line on standard error and exit status 1, with no
 crash, no sanitizer report and no window left; a usable one of another size
-is scaled and the game runs until Escape.
+is scaled and the game runs until Escape; so it does, with one warning,
+beside an icon that is no icon (another format, a huge one, a pipe).
 
 Usage: bad_sheets.py TOLVANE_BINARY RESOURCES_DIR"""
 
 import os
 import shutil
 import subprocess
+import struct
 import sys
 import time
 from io import BytesIO
@@ -36,6 +38,19 @@ def make_cases(resources):
     def folder(d):
         os.mkdir(os.path.join(d, "tile.pdn"))
 
+    def with_icon(name, data=None, fifo=False):
+        def make(d):
+            open(os.path.join(d, "tile.pdn"), "wb").write(sheet)
+            if fifo:
+                os.mkfifo(os.path.join(d, name))
+            else:
+                open(os.path.join(d, name), "wb").write(data)
+        return make
+
+    # A PNG header that claims 12000 by 12000 pixels, and nothing after it.
+    huge_icon = png(1, 1)[:16] + struct.pack(">II", 12000, 12000) + bytes([8, 6, 0, 0, 0]) + b"\0" * 4
+    svg = b'<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"></svg>\n'
+
     def unreadable(d):
         path = os.path.join(d, "tile.pdn")
         open(path, "wb").write(sheet)
@@ -53,6 +68,15 @@ def make_cases(resources):
         ("5000 by 5000 image", write(png(5000, 5000)), "refused", "4096"),
         ("valid image of another size", write(png(320, 240)), "runs", ""),
         ("the real sheet", write(sheet), "runs", ""),
+        # A bad icon is a warning, and the game goes on without it.
+        ("an SVG named icon48.png", with_icon("icon48.png", svg), "runs",
+         "icon48.png is not used: not a PNG image"),
+        ("a 12000 by 12000 PNG named icon48.png", with_icon("icon48.png", huge_icon), "runs",
+         "icon48.png is not used: the image is 12000 by 12000 pixels"),
+        ("a pipe named icon48.png", with_icon("icon48.png", fifo=True), "runs",
+         "icon48.png is not used: not a regular file"),
+        ("a pipe named icon64.png", with_icon("icon64.png", fifo=True), "runs",
+         "icon64.png is not used: not a regular file"),
     ]
 
 
@@ -135,6 +159,8 @@ def main():
                     out, err = proc.communicate(timeout=10)
                     if proc.returncode != 0 or "Sanitizer" in err or "runtime error" in err:
                         failures.append(f"{name}: exit status {proc.returncode}: {err[:500]!r}")
+                    elif must_contain and must_contain not in err:
+                        failures.append(f"{name}: no warning {must_contain!r} on standard error: {err[:500]!r}")
                     else:
                         print(f"ok   {name}: the game ran and quit with status 0")
                         passed += 1
