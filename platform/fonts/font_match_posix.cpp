@@ -86,22 +86,65 @@ bool Usable(FcPattern* match, uint32_t character)
            FaceCovers(match, 'A') && FaceCovers(match, character);
 }
 
+// Sans-serif faces asked for by name after the generic family: where
+// fontconfig has no rules that say which faces are sans-serif (a
+// configuration without conf.d), the generic name matches nothing and the
+// best match is any face at all, DejaVu's serif maths face among them.
+const char* const SansFamilies[] = {"DejaVu Sans", "Noto Sans", "Liberation Sans", "FreeSans",
+                                    "Bitstream Vera Sans", "NanumGothic", "Noto Sans CJK KR"};
+
+// The best scalable sans-serif face for the language (null: any) at the
+// weight that covers the character: a face whose family is one that the
+// request named or that fontconfig's own rules put in its place of
+// "sans-serif", never a stand-in fontconfig falls back to. Null when there
+// is none; the caller destroys the face.
+FcPattern* SortedSansFace(const char* language, int32_t weight, uint32_t character)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return nullptr;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    for (const char* family : SansFamilies) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    }
+    if (language != nullptr) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPattern* chosen = nullptr;
+    for (int i = 0; sorted != nullptr && i < sorted->nfont && chosen == nullptr; ++i) {
+        FcPattern* face = FcFontRenderPrepare(nullptr, pattern, sorted->fonts[i]);
+        if (face == nullptr) continue;
+        // Its family must be one the request lists after substitution.
+        bool asked = false;
+        FcChar8* family = nullptr;
+        for (int f = 0; !asked && FcPatternGetString(pattern, FC_FAMILY, f, &family) == FcResultMatch; ++f) {
+            asked = FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>("sans-serif")) != 0 &&
+                    FaceHasFamily(face, reinterpret_cast<const char*>(family));
+        }
+        if (asked && Usable(face, character)) {
+            chosen = face;
+        } else {
+            FcPatternDestroy(face);
+        }
+    }
+    if (sorted != nullptr) FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    return chosen;
+}
+
 // The best scalable sans-serif face with Hangul and Latin letters, or else
 // the best one with Latin letters; null when there is none with a file.
 FcPattern* MatchSansFace(int32_t weight, bool& hasHangul)
 {
     // U+D76C, the first syllable of the About text, stands for Hangul.
     constexpr uint32_t Hangul = 0xD76C;
-    FcPattern* match = MatchFace("sans-serif", "ko", weight);
-    hasHangul = match != nullptr && Usable(match, Hangul);
+    FcPattern* match = SortedSansFace("ko", weight, Hangul);
+    hasHangul = match != nullptr;
     if (hasHangul) return match;
-    if (match != nullptr) FcPatternDestroy(match);
-    match = MatchFace("sans-serif", nullptr, weight);
-    if (match != nullptr && !Usable(match, 'A')) {
-        FcPatternDestroy(match);
-        match = nullptr;
-    }
-    return match;
+    return SortedSansFace(nullptr, weight, 'A');
 }
 
 // The match's file and what the callers want to know of it, and the match
