@@ -50,7 +50,7 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command)
         if (stretched != nullptr) {
             const SDL_Rect whole{0, 0, plan.dest.w, plan.dest.h};
             SetTextureTint(stretched, command.argb);
-            SDL_RenderCopy(device->renderer, stretched, &whole, &plan.dest);
+            CheckDraw(device, "SDL_RenderCopy", SDL_RenderCopy(device->renderer, stretched, &whole, &plan.dest));
             return;
         }
     }
@@ -60,15 +60,17 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command)
         SDL_Rect stretched{};
         if (!ScratchRegion(device, level.pixels, plan.source, plan.dest.w, plan.dest.h, stretched)) return;
         SetTextureTint(device->scratchTexture, command.argb);
-        SDL_RenderCopy(device->renderer, device->scratchTexture, &stretched, &plan.dest);
+        CheckDraw(device, "SDL_RenderCopy",
+                  SDL_RenderCopy(device->renderer, device->scratchTexture, &stretched, &plan.dest));
         return;
     }
     SetTextureTint(level.image, command.argb);
     if (command.flip != 0) {
-        SDL_RenderCopyEx(device->renderer, level.image, &plan.source, &plan.dest, 0.0, nullptr,
-                         static_cast<SDL_RendererFlip>(command.flip));
+        CheckDraw(device, "SDL_RenderCopyEx",
+                  SDL_RenderCopyEx(device->renderer, level.image, &plan.source, &plan.dest, 0.0, nullptr,
+                                   static_cast<SDL_RendererFlip>(command.flip)));
     } else {
-        SDL_RenderCopy(device->renderer, level.image, &plan.source, &plan.dest);
+        CheckDraw(device, "SDL_RenderCopy", SDL_RenderCopy(device->renderer, level.image, &plan.source, &plan.dest));
     }
 }
 
@@ -153,7 +155,7 @@ void DrawText(GfxDevice* device, const GfxFrame& frame, const GfxCommand& comman
         SDL_Rect cell = glyphCell;
         const bool drawn = walk.stretch != 1 ? SDL_IntersectRect(&dest, &walk.clip, &dest) == SDL_TRUE
                                              : ClipGlyph(walk.clip, dest, cell);
-        if (drawn) SDL_RenderCopy(device->renderer, atlas, &cell, &dest);
+        if (drawn) CheckDraw(device, "SDL_RenderCopy", SDL_RenderCopy(device->renderer, atlas, &cell, &dest));
     });
 }
 

@@ -154,6 +154,7 @@ struct GfxDevice {
     bool hasShown;
     bool invalid;  // the next present draws even if the frame is the same
     int64_t presents;
+    bool drawFailureTold;  // a failed copy or present has been reported
     void (*overlay)(SDL_Renderer*, const PicturePlacement&, void*);
     void* overlayUser;
     // The software renderer's own scaling allocates on every call; scaled
@@ -298,3 +299,9 @@ void SetTextureTint(SDL_Texture* texture, uint32_t argb);
 // texture now rather than in the first frame that uses it. Whatever frame
 // comes first covers the texel.
 void WarmTexture(SDL_Renderer* renderer, SDL_Texture* texture);
+
+// A copy to the window or a present that failed (result below 0): one
+// line on standard error, the first time for the device, naming the call
+// and SDL's reason; the game goes on. Offscreen, where every frame is
+// checked where it is written, nothing is said.
+void CheckDraw(GfxDevice* device, const char* call, int result);

@@ -234,7 +234,8 @@ void PresentParts(GfxDevice* device, const GfxDamage& damage)
         rects[i] = TargetRect(device->placement,
                               SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
     }
-    SDL_UpdateWindowSurfaceRects(GfxWindowSdl(device->window), rects, damage.rectCount);
+    CheckDraw(device, "SDL_UpdateWindowSurfaceRects",
+              SDL_UpdateWindowSurfaceRects(GfxWindowSdl(device->window), rects, damage.rectCount));
 }
 
 }  // namespace
@@ -405,4 +406,11 @@ int64_t GfxPresentedFrames(GfxDevice* device)
 int64_t GfxPresentedInParts(GfxDevice* device)
 {
     return device != nullptr ? device->presentsInParts : 0;
+}
+
+void CheckDraw(GfxDevice* device, const char* call, int result)
+{
+    if (result >= 0 || device->window == nullptr || device->drawFailureTold) return;
+    device->drawFailureTold = true;
+    std::fprintf(stderr, "tolvane: %s failed, the window may not show the game: %s\n", call, SDL_GetError());
 }
