@@ -21,9 +21,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends from the libraries the binary links (dpkg-shlibdeps). A font comes
 # with fontconfig's own dependencies; the About box's Korean text wants one
-# with Hangul.
+# with Hangul. On a Wayland desktop whose compositor draws no title bars
+# (GNOME's), SDL draws the window's own through libdecor, which shows none
+# without its drawing plugin: Debian's libdecor only recommends it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-nanum)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-nanum, libdecor-0-plugin-1-cairo")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb_layout.cmake)
 # CPack hands only CPACK_ variables to the script.
 set(CPACK_TOLVANE_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/docs/changelog)

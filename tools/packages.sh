@@ -11,17 +11,22 @@ game_packages=(
 )
 
 # What the game runs without: a face with Hangul for the About box, whose
-# Korean text shows as boxes otherwise.
+# Korean text shows as boxes otherwise; libdecor's drawing plugin, without
+# which a Wayland compositor that draws no title bars (GNOME's) shows the
+# game's window with none.
 game_optional_packages=(
-  fonts-nanum
+  fonts-nanum libdecor-0-plugin-1-cairo
 )
 
 # The tests besides: GoogleTest and Google Benchmark, the X server and the
-# tools that drive it, PIL for the script tests' images, the package tools,
-# and clang for the sanitizer build.
+# tools that drive it (xrdb and xhost among them), PIL for the script tests'
+# images, a headless Wayland compositor with its screenshot tool and what
+# the tests' input client for it is built with, the package tools, and
+# clang for the sanitizer build.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick python3 python3-pil openbox
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil openbox
+  sway grim xwayland libwayland-dev libxkbcommon-dev
   lintian desktop-file-utils appstream dpkg-dev file man-db
   clang libclang-rt-14-dev
 )

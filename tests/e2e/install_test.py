@@ -59,6 +59,16 @@ def check_tree(root):
     if output:
         raise Failure(f"desktop-file-validate says: {output}")
     print(f"desktop-file-validate {desktop}: no output")
+    # Docks match a window to its entry by the window's app id (WM_CLASS on
+    # X11), which the game sets to the entry's name.
+    with open(desktop) as f:
+        entry = f.read().splitlines()
+    if f"StartupWMClass={APP_ID}" not in entry:
+        raise Failure(f"the desktop entry has no StartupWMClass={APP_ID}")
+    window_icons = [f"icon{size}.png" for size in (16, 32, 48, 64, 128)]
+    missing = [n for n in window_icons if not os.path.isfile(os.path.join(share, "tolvane", n))]
+    if missing:
+        raise Failure(f"window icons not in share/tolvane: {missing}")
     output = check_quiet(["appstreamcli", "validate", "--no-net", expected[3]], "appstreamcli validate")
     print(f"appstreamcli validate --no-net: {output.splitlines()[-1]}")
     for size in ICON_SIZES:

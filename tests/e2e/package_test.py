@@ -39,7 +39,7 @@ def check_fields(deb, version, arch):
         "Depends": lambda v: all(lib in v for lib in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0",
                                                       "libsdl2-image-2.0-0", "libfontconfig1",
                                                       "libc6")),
-        "Recommends": lambda v: v == "fonts-nanum",
+        "Recommends": lambda v: v == "fonts-nanum, libdecor-0-plugin-1-cairo",
         "Description": lambda v: len(v.splitlines()) > 1,
     }
     for field, good in expected.items():
