@@ -38,7 +38,7 @@ bool ParseSide(const std::string& word, int32_t low, int32_t high, int32_t& valu
 
 bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
 {
-    WindowShape read{0, 0, false};
+    WindowShape read{0, 0, false, false};
     bool haveWidth = false, haveHeight = false, haveFullscreen = false;
     std::istringstream lines(text);
     std::string line;
@@ -72,6 +72,14 @@ bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
             }
             read.fullscreen = value == "1";
             haveFullscreen = true;
+        } else if (name == "maximised") {
+            // Files from before the window could come back maximised have
+            // no such line: not maximised.
+            if (value != "0" && value != "1") {
+                reason = where + "maximised is neither 0 nor 1";
+                return false;
+            }
+            read.maximised = value == "1";
         }
         // Other names may come from a later version of the game; they are
         // passed over.
@@ -141,7 +149,7 @@ bool SaveSettings(const std::string& path, const WindowShape& shape, std::string
     text << "# Tolvane's window when the game last ended.\n"
          << "width " << (shape.width > MinWindowWidth ? shape.width : MinWindowWidth) << "\nheight "
          << (shape.height > MinWindowHeight ? shape.height : MinWindowHeight) << "\nfullscreen " << (shape.fullscreen ? 1 : 0)
-         << "\n";
+         << "\nmaximised " << (shape.maximised ? 1 : 0) << "\n";
     std::string content = text.str();
     // The configuration folder is private, and so is the file; it is on the
     // disk before it takes the old one's place. A settings file that is a

@@ -1,5 +1,6 @@
 // The settings the game keeps between runs: the window's size and whether
-// it was fullscreen, in $XDG_CONFIG_HOME/tolvane/settings (by default
+// it was fullscreen or maximised (the size being the one it comes back
+// to), in $XDG_CONFIG_HOME/tolvane/settings (by default
 // ~/.config/tolvane/settings; on Windows %APPDATA%\Tolvane\settings), read
 // at start-up and written when the game ends.
 #pragma once

@@ -27,6 +27,8 @@ add_executable(tolvane-shell-tests
   tests/main_loop_test.cpp
   tests/menu_test.cpp
   tests/test_support.cpp
+  tests/window_geometry_test.cpp
+  platform/window/desktop_scale.cpp
 )
 target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tolvane-gfx-record
   tolvane-picture tolvane-tree GTest::gtest_main)

@@ -2,6 +2,8 @@
 // here; the window, the graphics back end and the shell's drawing share it.
 #include "platform/picture.h"
 
+#include <cmath>
+
 namespace {
 
 // Division rounding towards minus infinity, for positions left of or
@@ -90,12 +92,55 @@ GfxRect WindowRect(const PicturePlacement& placement, const GfxRect& picture)
 
 WindowShape FirstWindowShapeAt(int32_t usableWidth, int32_t usableHeight, double displayScale)
 {
-    if (displayScale > 1.0 && displayScale <= 16.0) {
-        const auto width = static_cast<int32_t>(WindowWidth * displayScale + 0.5);
-        const auto height = static_cast<int32_t>(WindowHeight * displayScale + 0.5);
-        if (width <= usableWidth && height <= usableHeight) return WindowShape{width, height, false};
+    if (!(displayScale > 1.0 && displayScale <= 16.0)) return FirstWindowShape(usableWidth, usableHeight);
+    // Inside the usable area, and over no more than three quarters of it.
+    const auto fits = [&](int64_t width, int64_t height) {
+        return width <= usableWidth && height <= usableHeight &&
+               4 * width * height <= 3 * static_cast<int64_t>(usableWidth) * usableHeight;
+    };
+    const auto width = static_cast<int32_t>(WindowWidth * displayScale + 0.5);
+    const auto height = static_cast<int32_t>(WindowHeight * displayScale + 0.5);
+    if (fits(width, height)) return WindowShape{width, height, false, false};
+    for (auto scale = static_cast<int32_t>(std::ceil(displayScale)) - 1; scale >= 2; --scale) {
+        if (fits(WindowWidth * scale, WindowHeight * scale)) {
+            return WindowShape{WindowWidth * scale, WindowHeight * scale, false, false};
+        }
     }
-    return FirstWindowShape(usableWidth, usableHeight);
+    return WindowShape{WindowWidth, WindowHeight, false, false};
+}
+
+WindowShape FitRestoredShape(const WindowShape& saved, int32_t usableWidth, int32_t usableHeight)
+{
+    WindowShape shape = saved;
+    if (usableWidth < 1 || usableHeight < 1 || (saved.width <= usableWidth && saved.height <= usableHeight)) {
+        return shape;
+    }
+    if (static_cast<int64_t>(saved.width) * 3 == static_cast<int64_t>(saved.height) * 4) {
+        const int32_t k = usableWidth / 4 < usableHeight / 3 ? usableWidth / 4 : usableHeight / 3;
+        shape.width = 4 * k;
+        shape.height = 3 * k;
+    } else {
+        if (shape.width > usableWidth) shape.width = usableWidth;
+        if (shape.height > usableHeight) shape.height = usableHeight;
+    }
+    if (shape.width < MinWindowWidth) shape.width = MinWindowWidth;
+    if (shape.height < MinWindowHeight) shape.height = MinWindowHeight;
+    return shape;
+}
+
+PicturePoint PointerToPicture(int32_t unitsWidth, int32_t unitsHeight, int32_t pixelsWidth, int32_t pixelsHeight,
+                              int32_t unitX, int32_t unitY)
+{
+    if (unitsWidth < 1 || unitsHeight < 1 || pixelsWidth < 1 || pixelsHeight < 1) {
+        // The picture at its own size, one pixel a unit.
+        const PicturePlacement placement = PlacePicture(0, 0);
+        return PicturePoint{PictureX(placement, unitX), PictureY(placement, unitY)};
+    }
+    // The unit's centre, (2u + 1) / 2, in pixels: (2u + 1) * pixels / (2 * units).
+    const int64_t pixelX = FloorDiv((2 * static_cast<int64_t>(unitX) + 1) * pixelsWidth, 2 * static_cast<int64_t>(unitsWidth));
+    const int64_t pixelY = FloorDiv((2 * static_cast<int64_t>(unitY) + 1) * pixelsHeight, 2 * static_cast<int64_t>(unitsHeight));
+    const PicturePlacement placement = PlacePicture(pixelsWidth, pixelsHeight);
+    return PicturePoint{PictureX(placement, static_cast<int32_t>(pixelX)), PictureY(placement, static_cast<int32_t>(pixelY))};
 }
 
 WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight)
@@ -104,5 +149,5 @@ WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight)
     for (int32_t s = 2; 4 * WindowWidth * s <= 3 * usableWidth && 4 * WindowHeight * s <= 3 * usableHeight; ++s) {
         scale = s;
     }
-    return WindowShape{WindowWidth * scale, WindowHeight * scale, false};
+    return WindowShape{WindowWidth * scale, WindowHeight * scale, false, false};
 }

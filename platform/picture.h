@@ -54,12 +54,30 @@ int32_t WindowY(const PicturePlacement& placement, int32_t pictureY);
 // A picture rectangle's window pixels (right and bottom exclusive).
 GfxRect WindowRect(const PicturePlacement& placement, const GfxRect& picture);
 
-// The window's size inside, and whether it fills its display. The size is
-// the one the window has, or had before it went fullscreen.
+// A picture pixel, or a position outside the picture.
+struct PicturePoint {
+    int32_t x;
+    int32_t y;
+};
+
+// The picture pixel under the pointer. Window systems report the pointer in
+// window units, and a window unitsWidth by unitsHeight units large may be
+// drawn pixelsWidth by pixelsHeight pixels large (twice as many at a
+// desktop scale of 2). The unit's centre goes to the pixel under it (units
+// times pixels per unit), and that pixel through the picture's placement
+// in the drawable, which is the placement the picture is drawn with. A
+// window without a size in units or pixels counts them one to one.
+PicturePoint PointerToPicture(int32_t unitsWidth, int32_t unitsHeight, int32_t pixelsWidth, int32_t pixelsHeight,
+                              int32_t unitX, int32_t unitY);
+
+// The window's size inside, and whether it fills its display or is
+// maximised. The size is the one the window has, or had before it went
+// fullscreen or was maximised: the size it comes back to.
 struct WindowShape {
     int32_t width;
     int32_t height;
     bool fullscreen;
+    bool maximised;
 };
 
 // The smallest window: the picture at its own size.
@@ -71,6 +89,15 @@ constexpr int32_t MinWindowHeight = WindowHeight;
 // three quarters of the area's width and height, else at its own size.
 WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight);
 // The same on a display that has a scale of its own for programs that draw
-// at the display's resolution (Windows' 150 % is 1.5): the picture at that
-// scale when it is above 1 and the usable area holds it, else as above.
+// at the display's resolution (Windows' 150 % is 1.5, an X11 desktop's
+// Xft.dpi of 192 is 2): the picture at that scale when it fits in the
+// usable area and covers at most three quarters of it, else at the largest
+// smaller whole scale of at least 2 that does, else at its own size; at a
+// scale of 1 or less, as FirstWindowShape.
 WindowShape FirstWindowShapeAt(int32_t usableWidth, int32_t usableHeight, double displayScale);
+
+// A kept shape on a display whose usable area is that large: a size that
+// does not fit is shrunk to the largest that does, 4:3 where it was 4:3,
+// and never below the smallest window. Fullscreen and maximised stay as
+// they were. An area of no size leaves the shape alone.
+WindowShape FitRestoredShape(const WindowShape& saved, int32_t usableWidth, int32_t usableHeight);

@@ -58,11 +58,15 @@ TEST(Settings, FilesThatMakeSenseAreTakenAndOthersIgnoredWithAReason)
         WindowShape shape;
         const char* reason;  // a part of it
     } cases[] = {
-        {"as written", "# a comment\nwidth 1280\nheight 960\nfullscreen 0\n", SettingsRead::Loaded, {1280, 960, false}, ""},
+        {"as written", "# a comment\nwidth 1280\nheight 960\nfullscreen 0\nmaximised 0\n", SettingsRead::Loaded,
+         {1280, 960, false, false}, ""},
         {"any order, spaces, fullscreen", "  fullscreen 1\nheight\t1440 \nwidth 1920", SettingsRead::Loaded,
-         {1920, 1440, true}, ""},
+         {1920, 1440, true, false}, ""},
+        {"maximised, with the size it comes back to", "width 1280\nheight 960\nfullscreen 0\nmaximised 1\n",
+         SettingsRead::Loaded, {1280, 960, false, true}, ""},
         {"a name from a later version", "width 640\nheight 480\nfullscreen 0\nzoom 3\n", SettingsRead::Loaded,
-         {640, 480, false}, ""},
+         {640, 480, false, false}, ""},
+        {"maximised yes", "width 1280\nheight 960\nfullscreen 0\nmaximised yes\n", SettingsRead::Ignored, {}, "maximised"},
         {"empty", "", SettingsRead::Ignored, {}, "no width"},
         {"cut short", "width 1280\nhei", SettingsRead::Ignored, {}, "line 2"},
         {"below the smallest window", "width 320\nheight 240\nfullscreen 0\n", SettingsRead::Ignored, {}, "width"},
@@ -75,13 +79,14 @@ TEST(Settings, FilesThatMakeSenseAreTakenAndOthersIgnoredWithAReason)
     };
     for (const Case& c : cases) {
         Folder folder;
-        WindowShape shape{7, 7, false};
+        WindowShape shape{7, 7, false, false};
         std::string reason;
         EXPECT_EQ(LoadSettings(folder.Write(c.text), shape, reason), c.result) << c.what;
         if (c.result == SettingsRead::Loaded) {
             EXPECT_EQ(shape.width, c.shape.width) << c.what;
             EXPECT_EQ(shape.height, c.shape.height) << c.what;
             EXPECT_EQ(shape.fullscreen, c.shape.fullscreen) << c.what;
+            EXPECT_EQ(shape.maximised, c.shape.maximised) << c.what;
         } else {
             EXPECT_EQ(shape.width, 7) << c.what << ": an ignored file changes nothing";
             EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
@@ -107,13 +112,14 @@ TEST(Settings, SavedWholeIntoNewFoldersAndReadBack)
     Folder folder;
     const std::string path = (folder.path / "a" / "b" / "tolvane" / "settings").string();
     std::string reason;
-    ASSERT_TRUE(SaveSettings(path, WindowShape{1280, 960, true}, reason)) << reason;
-    ASSERT_TRUE(SaveSettings(path, WindowShape{1440, 1080, false}, reason)) << reason;
+    ASSERT_TRUE(SaveSettings(path, WindowShape{1280, 960, true, false}, reason)) << reason;
+    ASSERT_TRUE(SaveSettings(path, WindowShape{1440, 1080, false, true}, reason)) << reason;
     WindowShape shape{};
     ASSERT_EQ(LoadSettings(path, shape, reason), SettingsRead::Loaded) << reason;
     EXPECT_EQ(shape.width, 1440);
     EXPECT_EQ(shape.height, 1080);
     EXPECT_FALSE(shape.fullscreen);
+    EXPECT_TRUE(shape.maximised);
     // Nothing but the file is left beside it: no temporary file.
     int32_t files = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
@@ -186,7 +192,7 @@ TEST(Settings, AFailedSaveLeavesWhatStoodThereAndNoTemporaryFile)
     const fs::path path = folder.path / "settings";
     fs::create_directories(path / "kept");
     std::string reason;
-    EXPECT_FALSE(SaveSettings(path.string(), WindowShape{1920, 1440, false}, reason));
+    EXPECT_FALSE(SaveSettings(path.string(), WindowShape{1920, 1440, false, false}, reason));
     EXPECT_NE(reason.find(path.string()), std::string::npos) << reason;
     EXPECT_TRUE(fs::is_directory(path / "kept"));
     int32_t entries = 0;
@@ -202,9 +208,9 @@ TEST(Settings, AFolderInTheWayIsAFailedSave)
     Folder folder;
     std::ofstream((folder.path / "tolvane").string()) << "a file where the folder goes";
     std::string reason;
-    EXPECT_FALSE(SaveSettings((folder.path / "tolvane" / "settings").string(), WindowShape{640, 480, false}, reason));
+    EXPECT_FALSE(SaveSettings((folder.path / "tolvane" / "settings").string(), WindowShape{640, 480, false, false}, reason));
     EXPECT_FALSE(reason.empty());
-    EXPECT_FALSE(SaveSettings("", WindowShape{640, 480, false}, reason));
+    EXPECT_FALSE(SaveSettings("", WindowShape{640, 480, false, false}, reason));
 }
 
 TEST(FirstWindow, LargestWholeScaleOfAtLeastTwoInThreeQuartersOfTheDisplay)

@@ -24,8 +24,9 @@ void HintAspect(SDL_Window* window, int width, int height);
 void HintTitle(SDL_Window* window, const char* title);
 
 // The display's scale for programs that draw at its own resolution, as
-// the system sets it for the user: 1.5 at Windows' 150 %; 1 where the
-// system has none (video_driver_posix.cpp, video_driver_win.cpp).
+// the system sets it for the user: 1.5 at Windows' 150 %, 2 on an X11
+// desktop at Xft.dpi 192; 1 where the system has none (video_driver_posix.cpp,
+// video_driver_win.cpp).
 double DisplayScale();
 
 // Chooses SDL's video driver before video starts: on a POSIX desktop X11
@@ -47,6 +48,20 @@ void LeaveStopSignalsAlone();
 bool TakeStopSignals();
 // When the window closes: the actions the signals had before.
 void ReleaseStopSignals();
+
+// The name the window system knows the game by: its app id on Wayland and
+// WM_CLASS on X11, the desktop entry's name.
+constexpr const char* GameAppId = "org.tolvane.Tolvane";
+// Hands GameAppId to SDL's video drivers, unless the user named another,
+// before the video system starts (app_id_posix.cpp).
+void NameGameForWindowSystem();
+
+// The whole scale the X11 desktop draws at: DesktopScale of GDK_SCALE and
+// the X server's resources (desktop_x11.cpp).
+int32_t X11DesktopScale();
+// Offers the window manager every icon size at once, where SDL's window is
+// an X11 one: SDL hands it only one.
+void OfferIconsX11(SDL_Window* window, SDL_Surface* const* icons, int32_t count);
 
 // Sleeps until the X server's connection of the window has something to
 // read, a signal comes or the monotonic clock reads untilNs; false at once

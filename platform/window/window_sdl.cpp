@@ -37,26 +37,30 @@ void SetDisplayError(const char* sdlError)
     std::snprintf(g_windowError, sizeof g_windowError, "%s", VideoFailure(drivers, sdlError).c_str());
 }
 
-// The window icon from the data folder, where the tile sheet lies too; a
-// missing icon leaves the window system's default.
-// The first of the icon files that can be used; one that is refused is a
-// warning, and the next is tried.
-void SetIcon(SDL_Window* window)
+// The window icons from the data folder, where the tile sheet lies too: SDL
+// takes the largest there is, and an X11 window manager is offered every
+// size, to pick the one for its task bar, title bar or switcher. Missing
+// icons leave the window system's default; one that is refused is a
+// warning, and the others are used.
+void SetIcons(SDL_Window* window)
 {
     g_windowWarning.clear();
-    for (const char* name : {"icon48.png", "icon32.png", "icon16.png"}) {
+    SDL_Surface* icons[5] = {};
+    int32_t count = 0;
+    for (const char* name : {"icon16.png", "icon32.png", "icon48.png", "icon64.png", "icon128.png"}) {
         const std::string path = DataFile(name);
         std::string why;
         SDL_Surface* icon = ReadIconFile(path.c_str(), why);
         if (icon != nullptr) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
-            return;
-        }
-        if (!why.empty() && g_windowWarning.empty()) {
+            icons[count++] = icon;
+        } else if (!why.empty() && g_windowWarning.empty()) {
             g_windowWarning = "the window icon " + path + " is not used: " + why;
         }
     }
+    if (count == 0) return;
+    SDL_SetWindowIcon(window, icons[count - 1]);
+    OfferIconsX11(window, icons, count);
+    for (int32_t i = 0; i < count; ++i) SDL_FreeSurface(icons[i]);
 }
 
 // The keypad's 8, 2, 4 and 6 are its arrows while Num Lock is off; SDL
@@ -138,16 +142,54 @@ bool LeavingMotion()
            next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE;
 }
 
-// A window pixel as the picture pixel it shows; the window's margins lie
-// outside the picture.
+// The pointer's place in window units as the picture pixel under it: the
+// same placement in the window's pixels that the picture is drawn with, so
+// that a click is exact at any desktop scale and in fullscreen. The
+// window's margins lie outside the picture.
 void ToPicture(int32_t x, int32_t y, WindowEvent& event)
 {
-    int width = WindowWidth;
-    int height = WindowHeight;
-    if (g_window.sdlWindow != nullptr) SDL_GetWindowSize(g_window.sdlWindow, &width, &height);
-    const PicturePlacement placement = PlacePicture(width, height);
-    event.x = PictureX(placement, x);
-    event.y = PictureY(placement, y);
+    int unitsWidth = 0, unitsHeight = 0, pixelsWidth = 0, pixelsHeight = 0;
+    if (g_window.sdlWindow != nullptr) {
+        SDL_GetWindowSize(g_window.sdlWindow, &unitsWidth, &unitsHeight);
+        SDL_GetWindowSizeInPixels(g_window.sdlWindow, &pixelsWidth, &pixelsHeight);
+    }
+    const PicturePoint point = PointerToPicture(unitsWidth, unitsHeight, pixelsWidth, pixelsHeight, x, y);
+    event.x = point.x;
+    event.y = point.y;
+}
+
+// The size the window comes back to from fullscreen or maximised, and the
+// one it had before that: a window manager may report the maximised size
+// just before it reports the window maximised.
+int32_t g_windowedWidth = WindowWidth;
+int32_t g_windowedHeight = WindowHeight;
+int32_t g_earlierWidth = WindowWidth;
+int32_t g_earlierHeight = WindowHeight;
+
+void KeepWindowedSize(int32_t width, int32_t height)
+{
+    g_earlierWidth = g_windowedWidth;
+    g_earlierHeight = g_windowedHeight;
+    g_windowedWidth = width;
+    g_windowedHeight = height;
+}
+
+void NoteWindowState(const SDL_WindowEvent& event)
+{
+    SDL_Window* window = g_window.sdlWindow;
+    if (window == nullptr) return;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    const bool windowed = (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) == 0;
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowed) {
+        if (event.data1 != g_windowedWidth || event.data2 != g_windowedHeight) KeepWindowedSize(event.data1, event.data2);
+    } else if (event.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        if (width == g_windowedWidth && height == g_windowedHeight) {
+            g_windowedWidth = g_earlierWidth;
+            g_windowedHeight = g_earlierHeight;
+        }
+    }
 }
 
 WindowEvent Translate(const SDL_Event& sdl)
@@ -158,6 +200,7 @@ WindowEvent Translate(const SDL_Event& sdl)
         event.kind = WindowEventKind::Quit;
         break;
     case SDL_WINDOWEVENT:
+        NoteWindowState(sdl.window);
         switch (sdl.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -214,9 +257,43 @@ WindowEvent Translate(const SDL_Event& sdl)
 
 namespace {
 
-// The size the window had before it went fullscreen.
-int32_t g_windowedWidth = WindowWidth;
-int32_t g_windowedHeight = WindowHeight;
+// The usable area of the display the window opens on, at (0, 0); none
+// where SDL cannot tell.
+SDL_Rect UsableArea()
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    const SDL_Point corner{0, 0};
+    int display = SDL_GetPointDisplayIndex(&corner);
+    if (display < 0) display = 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    return usable;
+}
+
+// The shape the window opens with: the kept one, shrunk to the display
+// where it no longer fits, or for a first start the one the display
+// suggests, at the display's own scale.
+WindowShape OpeningShape(const WindowShape* wanted, const SDL_Rect& usable)
+{
+    if (wanted != nullptr) return FitRestoredShape(*wanted, usable.w, usable.h);
+    if (usable.w < 1 || usable.h < 1) return WindowShape{WindowWidth, WindowHeight, false, false};
+    return FirstWindowShapeAt(usable.w, usable.h, DisplayScale());
+}
+
+// Once the window manager has framed the window: a window whose frame
+// reaches past the usable area is shrunk until the frame fits too.
+void FitFrame(SDL_Window* window, const WindowShape& shape, const SDL_Rect& usable)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (shape.fullscreen || shape.maximised || usable.w < 1 || usable.h < 1 ||
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        return;
+    }
+    const WindowShape framed = FitRestoredShape(shape, usable.w - left - right, usable.h - top - bottom);
+    if (framed.width != shape.width || framed.height != shape.height) {
+        SDL_SetWindowSize(window, framed.width, framed.height);
+        KeepWindowedSize(framed.width, framed.height);
+    }
+}
 
 }  // namespace
 
@@ -237,6 +314,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     ChooseVideoDriver();
+    NameGameForWindowSystem();
     LeaveStopSignalsAlone();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         SetWindowError("cannot start SDL's events");
@@ -254,18 +332,19 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
         SetDisplayError("");
         return nullptr;
     }
-    WindowShape shape = wanted != nullptr ? *wanted : WindowShape{WindowWidth, WindowHeight, false};
-    SDL_Rect usable{0, 0, WindowWidth, WindowHeight};
-    if (wanted == nullptr && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        shape = FirstWindowShapeAt(usable.w, usable.h, DisplayScale());
-    }
+    const SDL_Rect usable = UsableArea();
+    WindowShape shape = OpeningShape(wanted, usable);
     if (shape.width < MinWindowWidth) shape.width = MinWindowWidth;
     if (shape.height < MinWindowHeight) shape.height = MinWindowHeight;
-    g_windowedWidth = shape.width;
-    g_windowedHeight = shape.height;
-    SDL_Window* window = SDL_CreateWindow(GameTitle, 0, 0, shape.width, shape.height,
-                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
-                                              (shape.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    g_windowedWidth = g_earlierWidth = shape.width;
+    g_windowedHeight = g_earlierHeight = shape.height;
+    // On a desktop that scales windows (Wayland at an output scale of 2) the
+    // window's pixels are as many as the display's, and the picture is
+    // drawn at their scale, not stretched by the compositor.
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (shape.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (shape.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    SDL_Window* window = SDL_CreateWindow(GameTitle, 0, 0, shape.width, shape.height, flags);
     if (window == nullptr) {
         SetWindowError("cannot create the window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -274,7 +353,8 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     SDL_SetWindowMinimumSize(window, MinWindowWidth, MinWindowHeight);
     HintAspect(window, WindowWidth, WindowHeight);
     SDL_StopTextInput();
-    SetIcon(window);
+    SetIcons(window);
+    FitFrame(window, shape, usable);
     g_window.sdlWindow = window;
     TakeStopSignals();
     return &g_window;
@@ -321,11 +401,13 @@ bool FastForwardHeld()
 
 WindowShape GameWindowShape()
 {
-    WindowShape shape{g_windowedWidth, g_windowedHeight, false};
+    WindowShape shape{g_windowedWidth, g_windowedHeight, false, false};
     SDL_Window* window = g_window.sdlWindow;
     if (window == nullptr) return shape;
-    shape.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (!shape.fullscreen) {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    shape.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    shape.maximised = !shape.fullscreen && (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!shape.fullscreen && !shape.maximised) {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window, &width, &height);
@@ -341,8 +423,7 @@ void ToggleFullscreen()
     if (window == nullptr) return;
     const WindowShape shape = GameWindowShape();
     if (!shape.fullscreen) {
-        g_windowedWidth = shape.width;
-        g_windowedHeight = shape.height;
+        if (shape.width != g_windowedWidth || shape.height != g_windowedHeight) KeepWindowedSize(shape.width, shape.height);
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
