@@ -8,13 +8,22 @@
 
 void ChooseVideoDriver()
 {
-    // Without a Wayland display only X11 is tried, so that no other
-    // window system's library reports on stderr before the game does. An
-    // empty SDL_VIDEODRIVER counts as unset.
+    // Where the user names no driver (an empty SDL_VIDEODRIVER counts as
+    // unset), X11 comes first, through XWayland on a Wayland desktop, and
+    // the compositor's own protocol where no X server answers. SDL draws a
+    // Wayland window through OpenGL: where that is a software rasteriser
+    // (llvmpipe, no GPU) the first cascade costs 58 % of a core natively
+    // against 2 % through XWayland at an output scale of 1, 185 % against
+    // 2 % at a scale of 2, and five times the memory. The picture is the
+    // same at a scale of 1; at 2, GNOME and KDE hand XWayland windows their
+    // scale as Xft.dpi, which the first window follows. Without a Wayland
+    // display only X11 is tried, so that no other window system's library
+    // reports on stderr before the game does.
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
-    if ((waylandDisplay == nullptr || waylandDisplay[0] == '\0') && (videoDriver == nullptr || videoDriver[0] == '\0')) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    if (videoDriver == nullptr || videoDriver[0] == '\0') {
+        const bool wayland = waylandDisplay != nullptr && waylandDisplay[0] != '\0';
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland" : "x11", SDL_HINT_OVERRIDE);
     }
 }
 

@@ -192,6 +192,33 @@ void NoteWindowState(const SDL_WindowEvent& event)
     }
 }
 
+// Until the window manager has framed the window: the shape it opened
+// with and the usable area, to shrink the window once its frame is known if
+// the frame reaches past the area.
+struct FrameFit {
+    bool pending;
+    WindowShape shape;
+    SDL_Rect usable;
+};
+FrameFit g_frameFit{false, {}, {}};
+
+void FitFrame()
+{
+    SDL_Window* window = g_window.sdlWindow;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!g_frameFit.pending || window == nullptr ||
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) {
+        return;
+    }
+    g_frameFit.pending = false;
+    const SDL_Rect& usable = g_frameFit.usable;
+    const WindowShape framed = FitRestoredShape(g_frameFit.shape, usable.w - left - right, usable.h - top - bottom);
+    if (framed.width != g_frameFit.shape.width || framed.height != g_frameFit.shape.height) {
+        SDL_SetWindowSize(window, framed.width, framed.height);
+        KeepWindowedSize(framed.width, framed.height);
+    }
+}
+
 WindowEvent Translate(const SDL_Event& sdl)
 {
     WindowEvent event{WindowEventKind::None, 0, 0, KeyUnknown, 0, false};
@@ -201,6 +228,7 @@ WindowEvent Translate(const SDL_Event& sdl)
         break;
     case SDL_WINDOWEVENT:
         NoteWindowState(sdl.window);
+        FitFrame();
         switch (sdl.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -279,22 +307,6 @@ WindowShape OpeningShape(const WindowShape* wanted, const SDL_Rect& usable)
     return FirstWindowShapeAt(usable.w, usable.h, DisplayScale());
 }
 
-// Once the window manager has framed the window: a window whose frame
-// reaches past the usable area is shrunk until the frame fits too.
-void FitFrame(SDL_Window* window, const WindowShape& shape, const SDL_Rect& usable)
-{
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (shape.fullscreen || shape.maximised || usable.w < 1 || usable.h < 1 ||
-        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
-        return;
-    }
-    const WindowShape framed = FitRestoredShape(shape, usable.w - left - right, usable.h - top - bottom);
-    if (framed.width != shape.width || framed.height != shape.height) {
-        SDL_SetWindowSize(window, framed.width, framed.height);
-        KeepWindowedSize(framed.width, framed.height);
-    }
-}
-
 }  // namespace
 
 GfxWindow* OpenGameWindow(const WindowShape* wanted)
@@ -354,8 +366,9 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     HintAspect(window, WindowWidth, WindowHeight);
     SDL_StopTextInput();
     SetIcons(window);
-    FitFrame(window, shape, usable);
     g_window.sdlWindow = window;
+    g_frameFit = FrameFit{!shape.fullscreen && !shape.maximised && usable.w > 0 && usable.h > 0, shape, usable};
+    FitFrame();
     TakeStopSignals();
     return &g_window;
 }
