@@ -81,7 +81,12 @@ void GfxRelease(GfxSystem* system)
     TTF_Quit();
     IMG_Quit();
     // The font matching's configuration; without this it outlives the game.
-    EndFontLookup();
+    // Not under a Wayland window: the title bar that libdecor's plugin draws
+    // there sets its text through fontconfig too and keeps fontconfig's
+    // caches until the process ends, and finishing fontconfig under it
+    // fails fontconfig's own check and aborts the game as it ends.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "wayland") != 0) EndFontLookup();
     delete system;
 }
 
