@@ -50,3 +50,13 @@ add_test(NAME window-hidpi-e2e
     --game $<TARGET_FILE:tolvane> --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources)
 set_tests_properties(window-hidpi-e2e PROPERTIES LABELS e2e TIMEOUT 300
   PASS_REGULAR_EXPRESSION "HiDPI X11 end-to-end: passed")
+
+# Under a compositor that draws no title bars (weston, nested in Xvfb) the
+# window draws its own through libdecor: a title bar with a working close
+# box.
+add_test(NAME wayland-decorations-e2e
+  COMMAND ${TOLVANE_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/wayland_decorations.py
+    --game $<TARGET_FILE:tolvane> --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
+    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-decorations)
+set_tests_properties(wayland-decorations-e2e PROPERTIES LABELS e2e TIMEOUT 120
+  PASS_REGULAR_EXPRESSION "wayland decorations end-to-end: passed")

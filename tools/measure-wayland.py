@@ -79,7 +79,8 @@ def cell_centre(origin, cell):
 
 def one_run(sway, game, work, driver, rest, cascade):
     config = tempfile.mkdtemp(prefix="config-", dir=work)
-    env = sway.client_env(SDL_VIDEODRIVER=driver, XDG_CONFIG_HOME=config)
+    # Settings and a kept game of this run alone: every run starts the same.
+    env = sway.client_env(SDL_VIDEODRIVER=driver, XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(config, "data"))
     if driver == "x11":
         env["DISPLAY"] = sway.xdisplay()
     before = set(pids_named("Xwayland"))

@@ -26,7 +26,7 @@ game_optional_packages=(
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil openbox
-  sway grim xwayland libwayland-dev libxkbcommon-dev
+  sway grim xwayland weston libwayland-dev libxkbcommon-dev
   lintian desktop-file-utils appstream dpkg-dev file man-db
   clang libclang-rt-14-dev
 )

@@ -256,7 +256,9 @@ class WaylandSession:
         output = self.sway.output()
         log(f"output scale {output['scale']:g}: {output['rect']['width']}x{output['rect']['height']} units")
         config = tempfile.mkdtemp(prefix="config-", dir=self.work)
-        env = self.sway.client_env(SDL_VIDEODRIVER="wayland", XDG_CONFIG_HOME=config)
+        # Settings and the kept game of this start alone.
+        env = self.sway.client_env(SDL_VIDEODRIVER="wayland", XDG_CONFIG_HOME=config,
+                                   XDG_DATA_HOME=os.path.join(config, "data"))
         tag = f"{scale:g}x"
         self.game = subprocess.Popen([self.args.game], cwd=self.work, env=env, stdin=subprocess.DEVNULL,
                                      stdout=open(os.path.join(self.args.out, f"{tag}-stdout.txt"), "w"),

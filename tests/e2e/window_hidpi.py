@@ -58,7 +58,8 @@ class HiDpiSession:
 
     def launch(self, config, **extra):
         self.starts += 1
-        env = dict(self.env, XDG_CONFIG_HOME=config, **extra)
+        # The settings and the kept game of this start alone.
+        env = dict(self.env, XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(config, "data"), **extra)
         self.game = subprocess.Popen([self.args.game], cwd=self.work, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL,
                                      stderr=open(os.path.join(self.work, f"stderr-{self.starts}.txt"), "w"))
