@@ -170,7 +170,7 @@ TEST(Settings, SavedThroughALinkAndLeftoversOfOldSavesRemoved)
         fs::last_write_time(stale, fiveMinutesAgo);
         fs::last_write_time(players, fiveMinutesAgo);
         std::string reason;
-        ASSERT_TRUE(SaveSettings(path.string(), WindowShape{1280, 960, false}, reason)) << reason;
+        ASSERT_TRUE(SaveSettings(path.string(), WindowShape{1280, 960, false, false}, reason)) << reason;
         EXPECT_EQ(fs::is_symlink(path), c.link);
         WindowShape shape{};
         ASSERT_EQ(LoadSettings(target.string(), shape, reason), SettingsRead::Loaded) << reason;

@@ -49,7 +49,7 @@ TEST(SettingsWindows, SavedIntoNewFoldersAndReadBack)
     const std::string path = SettingsPath(UserEnvironment{nullptr, nullptr, nullptr, appData.c_str()});
     ASSERT_EQ(path, appData + "\\Tolvane\\settings");
     std::string reason;
-    for (const WindowShape& shape : {WindowShape{1280, 960, false}, WindowShape{1920, 1440, true}}) {
+    for (const WindowShape& shape : {WindowShape{1280, 960, false, false}, WindowShape{1920, 1440, true, false}}) {
         ASSERT_TRUE(SaveSettings(path, shape, reason)) << reason;
         WindowShape read{0, 0, false};
         ASSERT_EQ(LoadSettings(path, read, reason), SettingsRead::Loaded) << reason;
@@ -78,7 +78,7 @@ TEST(SettingsWindows, SavedIntoNewFoldersAndReadBack)
 TEST(SettingsWindows, WithoutAppDataTheSaveSaysSo)
 {
     std::string reason;
-    EXPECT_FALSE(SaveSettings(SettingsPath(UserEnvironment{nullptr, nullptr, nullptr, nullptr}), WindowShape{640, 480, false},
+    EXPECT_FALSE(SaveSettings(SettingsPath(UserEnvironment{nullptr, nullptr, nullptr, nullptr}), WindowShape{640, 480, false, false},
                               reason));
     EXPECT_EQ(reason, "no folder for the settings (APPDATA is not set)");
 }
