@@ -239,11 +239,50 @@ void LargerSheetPath(const char* path, int32_t factor, char* out, size_t size)
     SDL_snprintf(out, size, "%.*s@%dx%s", static_cast<int>(stem), path, factor, dot != nullptr ? dot : "");
 }
 
+// The software renderer's texture holds its texels in memory the back end
+// can read: the image goes into a texture of its own format, and the
+// level's pixels become those of the texture, so a sheet is held once and
+// not twice. Null when that cannot be done; the image stays as it was.
+SDL_Surface* IntoSharedTexture(SDL_Renderer* renderer, SDL_Surface* image, SDL_Texture*& texture)
+{
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image->w, image->h);
+    if (texture == nullptr) return nullptr;
+    void* texels = nullptr;
+    int pitch = 0;
+    SDL_Surface* shared = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) == 0) {
+        for (int32_t y = 0; y < image->h; ++y) {
+            std::memcpy(static_cast<unsigned char*>(texels) + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<const unsigned char*>(image->pixels) + static_cast<ptrdiff_t>(y) * image->pitch,
+                        static_cast<size_t>(image->w) * 4);
+        }
+        shared = SDL_CreateRGBSurfaceWithFormatFrom(texels, image->w, image->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_UnlockTexture(texture);
+    }
+    if (shared == nullptr) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return shared;
+}
+
 // Takes the pixels into the level, also when the texture cannot be made.
 bool MakeLevel(GfxDevice* device, SDL_Surface* pixels, GfxTextureLevel& level)
 {
     level.pixels = pixels;
-    level.image = pixels != nullptr ? MakeTexture(device->renderer, pixels) : nullptr;
+    level.image = nullptr;
+    if (pixels == nullptr) return false;
+    if (device->software && pixels->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* shared = IntoSharedTexture(device->renderer, pixels, level.image);
+        if (shared != nullptr) {
+            SDL_FreeSurface(pixels);
+            level.pixels = shared;
+        }
+    }
+    if (level.image == nullptr) level.image = MakeTexture(device->renderer, pixels);
     if (level.image == nullptr) return false;
     WarmTexture(device->renderer, level.image);
     return true;
@@ -252,8 +291,9 @@ bool MakeLevel(GfxDevice* device, SDL_Surface* pixels, GfxTextureLevel& level)
 void ReleaseLevel(GfxDevice* device, GfxTextureLevel& level)
 {
     if (level.pixels != nullptr) ForgetStretched(device, level.pixels);
-    if (level.image != nullptr) SDL_DestroyTexture(level.image);
+    // A surface over the texture's texels leaves them to the texture.
     if (level.pixels != nullptr) SDL_FreeSurface(level.pixels);
+    if (level.image != nullptr) SDL_DestroyTexture(level.image);
     level.image = nullptr;
     level.pixels = nullptr;
 }
