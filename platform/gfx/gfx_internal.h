@@ -166,6 +166,10 @@ struct GfxDevice {
     bool keepsFrame;
     GfxDamage* damage;
     GfxStretchCache* stretched;
+    // The window's own picture buffer that the software renderer draws
+    // into, where the window system offers one; null when SDL's window
+    // surface is drawn into.
+    SDL_Surface* windowPixels;
     int64_t presentsInParts;
 };
 
@@ -291,6 +295,19 @@ bool ScratchRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& s
 // Drops the stretched regions of a level's pixels that are going away, or
 // of all levels for null.
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
+
+// A software renderer on the window's own picture buffer, sized as the
+// window; null where there is none (and SDL's renderer for the window is
+// the way).
+SDL_Renderer* CreateWindowPixelsRenderer(GfxDevice* device);
+// Makes the buffer follow the window's size; a new buffer makes the next
+// present draw the whole frame.
+void SyncWindowPixels(GfxDevice* device);
+// Presents the whole render target, or rectangles of it (target pixels).
+void PresentWhole(GfxDevice* device);
+void PresentRects(GfxDevice* device, const SDL_Rect* rects, int32_t count);
+// Gives the buffer back; after the renderer is destroyed.
+void ReleaseWindowPixels(GfxDevice* device);
 
 // Sets a texture's colour and alpha modulation from an ARGB colour.
 void SetTextureTint(SDL_Texture* texture, uint32_t argb);

@@ -32,6 +32,7 @@ void DestroyDevice(GfxDevice* device)
     delete device->stretched;
     if (device->scratchTexture != nullptr) SDL_DestroyTexture(device->scratchTexture);
     if (device->renderer != nullptr) SDL_DestroyRenderer(device->renderer);
+    ReleaseWindowPixels(device);
     if (device->target != nullptr) SDL_FreeSurface(device->target);
     delete device->building;
     delete device->shown;
@@ -125,8 +126,10 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     } else {
         // Presentation does not wait for the vertical retrace.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        device->renderer = GfxWindowSdl(window) != nullptr ? SDL_CreateRenderer(GfxWindowSdl(window), -1, 0)
-                                                         : nullptr;
+        device->renderer = CreateWindowPixelsRenderer(device);
+        if (device->renderer == nullptr && GfxWindowSdl(window) != nullptr) {
+            device->renderer = SDL_CreateRenderer(GfxWindowSdl(window), -1, 0);
+        }
         if (device->renderer == nullptr) {
             SetGfxError("cannot create a renderer for the window: %s",
                         GfxWindowSdl(window) != nullptr ? SDL_GetError() : "there is no window");
@@ -239,14 +242,14 @@ void PresentParts(GfxDevice* device, const GfxDamage& damage)
         rects[i] = TargetRect(device->placement,
                               SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
     }
-    CheckDraw(device, "SDL_UpdateWindowSurfaceRects",
-              SDL_UpdateWindowSurfaceRects(GfxWindowSdl(device->window), rects, damage.rectCount));
+    PresentRects(device, rects, damage.rectCount);
 }
 
 }  // namespace
 
 GfxShellState ShellState(GfxDevice* device)
 {
+    SyncWindowPixels(device);
     GfxShellState state{CurrentPlacement(device), false, false, 0, device->overlayState};
     if (device->window != nullptr && GfxWindowSdl(device->window) != nullptr) {
         const Uint32 flags = SDL_GetWindowFlags(GfxWindowSdl(device->window));
@@ -303,7 +306,7 @@ void GfxPresent(GfxDevice* device)
         PresentParts(device, *device->damage);
         ++device->presentsInParts;
     } else {
-        SDL_RenderPresent(device->renderer);
+        PresentWhole(device);
     }
     std::swap(device->building, device->shown);
     ResetFrame(*device->building);
@@ -399,7 +402,7 @@ void GfxRedraw(GfxDevice* device)
         SDL_RenderClear(device->renderer);
     }
     if (device->overlay != nullptr) device->overlay(device->renderer, device->placement, device->overlayUser);
-    SDL_RenderPresent(device->renderer);
+    PresentWhole(device);
     ++device->presents;
 }
 

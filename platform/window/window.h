@@ -117,3 +117,24 @@ SDL_Window* GfxWindowSdl(GfxWindow* window);
 // How often the window system has asked for the window to be drawn again
 // (exposed, shown, resized): what was on screen is gone each time.
 int64_t GfxWindowExposures(const GfxWindow* window);
+
+// A picture buffer of the window's own, where the window system lets the
+// game put parts of it on screen without waiting for each to be done (X11
+// with shared memory): 32-bit pixels, red in bits 16 to 23, green 8 to 15,
+// blue 0 to 7, pitch bytes a row.
+struct WindowPixels {
+    void* pixels;
+    int32_t width;
+    int32_t height;
+    int32_t pitch;
+};
+// Makes the buffer width by height (keeping it when it is that size
+// already; a new one is black); false where the window system offers none
+// or it cannot be made, and SDL's window surface is the way then.
+bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels);
+// Puts rectangles of the buffer (window pixels, right and bottom exclusive)
+// at the same place in the window. The window system copies them later;
+// drawing into the buffer meanwhile may show for a moment, as the next put
+// shows what it drew.
+void PutWindowPixels(const GfxRect* rects, int32_t count);
+void CloseWindowPixels();

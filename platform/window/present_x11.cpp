@@ -1,0 +1,156 @@
+// The window's picture buffer on X11: a shared-memory image the X server
+// copies from, put on screen in parts. SDL's own window surface waits for
+// the server's reply (XSync) after every present, a second sleep a tick;
+// the puts here are only sent. Apart from the rest of the window layer, as
+// X11's headers define names (None, Status) that the game's use too.
+// The game's headers first: X11's macros (None) would break them.
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace {
+
+struct Buffer {
+    Display* display;
+    Window window;
+    GC gc;
+    XImage* image;
+    XShmSegmentInfo segment;
+    bool attached;
+};
+
+Buffer g_buffer{};
+bool g_attachFailed = false;
+
+int OnAttachError(Display*, XErrorEvent*)
+{
+    g_attachFailed = true;
+    return 0;
+}
+
+void Release()
+{
+    Buffer& b = g_buffer;
+    if (b.display == nullptr) return;
+    // The server may still be copying from the segment.
+    XSync(b.display, False);
+    if (b.attached) XShmDetach(b.display, &b.segment);
+    if (b.segment.shmaddr != nullptr) shmdt(b.segment.shmaddr);
+    if (b.image != nullptr) {
+        b.image->data = nullptr;
+        XDestroyImage(b.image);
+    }
+    if (b.gc != nullptr) XFreeGC(b.display, b.gc);
+    XSync(b.display, False);
+    g_buffer = Buffer{};
+}
+
+// The window's visual, when its pixels are 32 bits with red, green and
+// blue a byte each, as the game draws them.
+Visual* PlainVisual(Display* display, Window window, int& depth)
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return nullptr;
+    Visual* visual = attributes.visual;
+    depth = attributes.depth;
+    if (visual == nullptr || (depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
+        return nullptr;
+    }
+    return visual;
+}
+
+bool Make(Display* display, Window window, int32_t width, int32_t height)
+{
+    int depth = 0;
+    Visual* visual = PlainVisual(display, window, depth);
+    if (visual == nullptr || XShmQueryExtension(display) == False) return false;
+    // In place: the image keeps a pointer to its segment's description.
+    g_buffer = Buffer{};
+    Buffer& b = g_buffer;
+    b.display = display;
+    b.window = window;
+    b.segment.shmid = -1;
+    b.image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &b.segment,
+                              static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (b.image == nullptr || b.image->bits_per_pixel != 32) {
+        if (b.image != nullptr) XDestroyImage(b.image);
+        g_buffer = Buffer{};
+        return false;
+    }
+    const size_t bytes = static_cast<size_t>(b.image->bytes_per_line) * static_cast<size_t>(height);
+    b.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (b.segment.shmid >= 0) {
+        void* at = shmat(b.segment.shmid, nullptr, 0);
+        b.segment.shmaddr = at != reinterpret_cast<void*>(-1) ? static_cast<char*>(at) : nullptr;
+    }
+    if (b.segment.shmaddr != nullptr) {
+        b.image->data = b.segment.shmaddr;
+        b.segment.readOnly = False;
+        // A server on another machine refuses the segment: the error is
+        // caught here, and the window surface is the way then.
+        g_attachFailed = false;
+        XSync(display, False);
+        int (*before)(Display*, XErrorEvent*) = XSetErrorHandler(OnAttachError);
+        b.attached = XShmAttach(display, &b.segment) != False;
+        XSync(display, False);
+        XSetErrorHandler(before);
+        if (g_attachFailed) b.attached = false;
+    }
+    // Gone with the last detach, whatever ends the game.
+    if (b.segment.shmid >= 0) shmctl(b.segment.shmid, IPC_RMID, nullptr);
+    if (b.attached) b.gc = XCreateGC(display, window, 0, nullptr);
+    if (!b.attached || b.gc == nullptr) {
+        Release();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels)
+{
+    if (window == nullptr || window->sdlWindow == nullptr || width < 1 || height < 1) return false;
+    Buffer& b = g_buffer;
+    if (b.image == nullptr || b.image->width != width || b.image->height != height) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window->sdlWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+            return false;
+        }
+        Release();
+        if (!Make(info.info.x11.display, info.info.x11.window, width, height)) return false;
+    }
+    pixels = WindowPixels{b.image->data, b.image->width, b.image->height, b.image->bytes_per_line};
+    return true;
+}
+
+void PutWindowPixels(const GfxRect* rects, int32_t count)
+{
+    Buffer& b = g_buffer;
+    if (b.image == nullptr) return;
+    for (int32_t i = 0; i < count; ++i) {
+        const GfxRect& r = rects[i];
+        const int32_t left = r.left > 0 ? r.left : 0;
+        const int32_t top = r.top > 0 ? r.top : 0;
+        const int32_t right = r.right < b.image->width ? r.right : b.image->width;
+        const int32_t bottom = r.bottom < b.image->height ? r.bottom : b.image->height;
+        if (right <= left || bottom <= top) continue;
+        XShmPutImage(b.display, b.window, b.gc, b.image, left, top, left, top, static_cast<unsigned>(right - left),
+                     static_cast<unsigned>(bottom - top), False);
+    }
+    XFlush(b.display);
+}
+
+void CloseWindowPixels()
+{
+    Release();
+}
