@@ -15,6 +15,7 @@ add_executable(tolvane-gfx-tests
   tests/sheet_header_test.cpp
   tests/stop_signals_posix_test.cpp
   tests/font_match_test.cpp
+  tests/draw_failure_test.cpp
 )
 target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl tolvane-image tolvane-render
   tolvane-window tolvane-tree GTest::gtest_main)
