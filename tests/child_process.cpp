@@ -1,7 +1,9 @@
 // A program run in a child process for the tests of tests/child_process.h.
 #include "tests/child_process.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -21,6 +23,10 @@ ChildRun RunChild(const std::vector<std::string>& args, const ChildOptions& opti
     const std::string outPath = options.folder + "/../child-stdout.txt";
     const std::string errPath = options.folder + "/../child-stderr.txt";
     const pid_t child = fork();
+    if (child < 0) {
+        // No child to wait for: waiting on -1 would take any child at all.
+        return ChildRun{-1, "", std::string("cannot start a child process: ") + std::strerror(errno) + "\n", 0};
+    }
     if (child == 0) {
         if (chdir(options.folder.c_str()) != 0) _exit(120);
         const int out = options.stdoutPath != nullptr ? open(options.stdoutPath, O_WRONLY)
