@@ -16,7 +16,7 @@ struct ChildOptions {
 };
 
 struct ChildRun {
-    int status;  // the exit status, or 128 + the signal that ended it
+    int status;  // the exit status, 128 + the signal that ended it, or -1 when no child started (err says why)
     std::string out;
     std::string err;
     long maxRssKb;  // the peak resident set
