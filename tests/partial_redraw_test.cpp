@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -180,6 +181,111 @@ TEST_P(PartialRedraw, DrawsUnderAChangedOneAreTheWholeFrame)
     }
     EXPECT_EQ(inParts_, presented_ - 1);
 }
+
+// Presented area against what changed, at twice the size: the picture's
+// pixels that differ from the frame before lie in board cells (or, off
+// the board, in 16-pixel squares); a tick of a move with its cascades
+// presents those cells, each with a square's width around it for the
+// overhang of a tile drawn larger than its cell, and no more. Every changed
+// pixel is among what was presented.
+class PresentedArea : public PartialRedraw {
+protected:
+    static constexpr int32_t Square = 16;
+    static constexpr int32_t SquareColumns = ClientWidth / Square;
+    static constexpr int32_t SquareRows = (ClientHeight + Square - 1) / Square;
+
+    // The picture's changed pixels grown to their cells and the squares
+    // around them, in window pixels; every changed pixel inside a presented
+    // rectangle.
+    int64_t CoverArea(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                      const GfxRect* rects, int32_t count)
+    {
+        constexpr int32_t Cell = 64;
+        constexpr int32_t BoardLeft = 32, BoardTop = 48, Columns = 9, Rows = 6;
+        bool cover[SquareRows][SquareColumns] = {};
+        auto mark = [&cover](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+            for (int32_t row = std::max(top, 0) / Square; row < std::min(bottom / Square, SquareRows); ++row) {
+                for (int32_t column = std::max(left, 0) / Square; column < std::min(right / Square, SquareColumns);
+                     ++column) {
+                    cover[row][column] = true;
+                }
+            }
+        };
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (after[i] == before[i]) continue;
+            const int32_t wx = static_cast<int32_t>(i % width_);
+            const int32_t wy = static_cast<int32_t>(i / width_);
+            bool shown = false;
+            for (int32_t r = 0; r < count && !shown; ++r) {
+                shown = wx >= rects[r].left && wx < rects[r].right && wy >= rects[r].top && wy < rects[r].bottom;
+            }
+            EXPECT_TRUE(shown) << "changed pixel (" << wx << ", " << wy << ") not presented";
+            if (!shown) return -1;
+            const int32_t x = wx / 2;
+            const int32_t y = wy / 2;
+            const int32_t column = (x - BoardLeft) / Cell;
+            const int32_t row = (y - BoardTop) / Cell;
+            if (x >= BoardLeft && y >= BoardTop && column < Columns && row < Rows) {
+                const int32_t left = BoardLeft + column * Cell;
+                const int32_t top = BoardTop + row * Cell;
+                mark(left - Square, top - Square, left + Cell + Square, top + Cell + Square);
+            } else {
+                mark(x / Square * Square, y / Square * Square, x / Square * Square + Square,
+                     y / Square * Square + Square);
+            }
+        }
+        int64_t area = 0;
+        for (int32_t row = 0; row < SquareRows; ++row) {
+            const int32_t height = std::min(Square, ClientHeight - row * Square);
+            for (int32_t column = 0; column < SquareColumns; ++column) {
+                if (cover[row][column]) area += Square * height * 4;
+            }
+        }
+        return area;
+    }
+};
+
+TEST_P(PresentedArea, ACascadeTickPresentsTheChangedCellsAndTheirOverhangAlone)
+{
+    Board& board = *g_board;
+    std::vector<uint32_t> before;
+    std::vector<uint32_t> after;
+    auto tick = [&](uint32_t intervalMs) {
+        now_ += intervalMs;
+        ASSERT_TRUE(IdlePass(now_));
+    };
+    tick(17);
+    OnPointerMove(board, CellX(40), CellY(40));
+    OnButtonRelease(board);
+    tick(17);
+    tick(17);
+    Read(before);
+    OnPointerMove(board, CellX(41), CellY(41));
+    OnButtonRelease(board);
+    int64_t presented = GfxPresentedFrames(g_device);
+    int32_t checked = 0;
+    for (int32_t ticks = 0; ticks < 5000 && !AtRest(board) && !HasFatalFailure(); ++ticks) {
+        tick(17);
+        if (GfxPresentedFrames(g_device) == presented) continue;
+        presented = GfxPresentedFrames(g_device);
+        Read(after);
+        GfxRect rects[64];
+        const int32_t count = GfxLastPresented(g_device, rects, 64);
+        int64_t area = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            area += static_cast<int64_t>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+        }
+        const int64_t cover = CoverArea(before, after, rects, count);
+        ASSERT_GE(cover, 0) << "tick " << ticks;
+        ASSERT_LE(area, cover) << "tick " << ticks << ", " << count << " rectangles";
+        before.swap(after);
+        ++checked;
+    }
+    ASSERT_TRUE(AtRest(board));
+    EXPECT_GT(checked, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Twice, PresentedArea, ::testing::Values(Scale{2, 1}), ScaleName);
 
 // At its own size, twice and three times it, one and a half times (a
 // window of 960 by 720), where picture pixels map onto one or two window

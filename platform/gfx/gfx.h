@@ -50,6 +50,10 @@ void GfxRedraw(GfxDevice* device);
 // frame that changed.
 int64_t GfxPresentedFrames(GfxDevice* device);
 int64_t GfxPresentedInParts(GfxDevice* device);
+// The rectangles the last real present put on screen, in the render
+// target's pixels (the whole target after a present of the whole frame):
+// up to capacity of them into rects; how many.
+int32_t GfxLastPresented(GfxDevice* device, GfxRect* rects, int32_t capacity);
 
 // The face, the point size and the SDL_ttf style a font's glyphs were
 // rendered with; file stays valid as long as the font (OpenFace opens it).

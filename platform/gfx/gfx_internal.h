@@ -171,6 +171,9 @@ struct GfxDevice {
     // surface is drawn into.
     SDL_Surface* windowPixels;
     int64_t presentsInParts;
+    // What the last present put on screen, in render target pixels.
+    int32_t presentedCount;
+    GfxRect presented[GfxDamageMaxRects];
 };
 
 // One resolution of a texture: the image at factor times its size, and its

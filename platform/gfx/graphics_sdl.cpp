@@ -235,13 +235,15 @@ void ClipToParts(GfxDevice* device, const GfxDamage& damage)
 void PresentParts(GfxDevice* device, const GfxDamage& damage)
 {
     SDL_RenderFlush(device->renderer);
-    if (device->window == nullptr || GfxWindowSdl(device->window) == nullptr) return;
     SDL_Rect rects[GfxDamageMaxRects];
+    device->presentedCount = damage.rectCount;
     for (int32_t i = 0; i < damage.rectCount; ++i) {
         const GfxRect& part = damage.rects[i];
         rects[i] = TargetRect(device->placement,
                               SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
+        device->presented[i] = GfxRect{rects[i].x, rects[i].y, rects[i].x + rects[i].w, rects[i].y + rects[i].h};
     }
+    if (device->window == nullptr || GfxWindowSdl(device->window) == nullptr) return;
     PresentRects(device, rects, damage.rectCount);
 }
 
@@ -409,6 +411,14 @@ void GfxRedraw(GfxDevice* device)
 int64_t GfxPresentedFrames(GfxDevice* device)
 {
     return device != nullptr ? device->presents : 0;
+}
+
+int32_t GfxLastPresented(GfxDevice* device, GfxRect* rects, int32_t capacity)
+{
+    if (device == nullptr) return 0;
+    const int32_t count = device->presentedCount < capacity ? device->presentedCount : capacity;
+    for (int32_t i = 0; i < count; ++i) rects[i] = device->presented[i];
+    return count;
 }
 
 int64_t GfxPresentedInParts(GfxDevice* device)

@@ -63,6 +63,11 @@ void SyncWindowPixels(GfxDevice* device)
 
 void PresentWhole(GfxDevice* device)
 {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(device->renderer, &width, &height);
+    device->presentedCount = 1;
+    device->presented[0] = GfxRect{0, 0, width, height};
     if (device->windowPixels == nullptr) {
         SDL_RenderPresent(device->renderer);
         return;
