@@ -93,6 +93,10 @@ def classify(stack, game_dso, lines, kinds):
     if under("DrawOverlay"):
         return "menu bar and overlays"
     if under("DrawFrameParts", "DrawFrame"):
+        if under("StretchInto"):
+            return "pixels: stretching"
+        if under("IntoSharedTexture", "MakeLevel"):
+            return "pixels: a sheet's first load"
         if ours and ours[0] == 0:
             return "draw list replay (our code)"
         if ours:
@@ -101,7 +105,9 @@ def classify(stack, game_dso, lines, kinds):
                 number = int(where.split(":")[1].split()[0] or 0)
                 if number in kinds:
                     return kinds[number]
-        return "pixels: other SDL work"
+            if stack[ours[0]][1].startswith("CheckDraw") or "SDL_Render" in stack[ours[0]][1]:
+                return "pixels: blended copies"
+        return "pixels: blending and fills"
     if under("FindDamage", "SameFrame"):
         return "damage finding"
     if under("UpdateGame"):
