@@ -7,6 +7,22 @@
 
 #include <cerrno>
 
+#include "platform/files/file_steps.h"
+
+namespace {
+
+int64_t ReadSome(void* source, unsigned char* into, size_t want, int& error)
+{
+    for (;;) {
+        const ssize_t n = ::read(*static_cast<int*>(source), into, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        return n;
+    }
+}
+
+}  // namespace
+
 FileRead ReadWholeFile(const char* path, int64_t maxBytes, std::vector<unsigned char>& bytes)
 {
     bytes.clear();
@@ -29,33 +45,8 @@ FileRead ReadWholeFile(const char* path, int64_t maxBytes, std::vector<unsigned 
         read.size = static_cast<int64_t>(info.st_size);
     } else {
         read.size = static_cast<int64_t>(info.st_size);
-        // Room for the size it says and one byte more, which tells a file
-        // that grew; it grows further only up to one byte past the cap.
-        const size_t limit = static_cast<size_t>(maxBytes) + 1;
-        bytes.resize(static_cast<size_t>(read.size) + 1);
-        size_t got = 0;
-        for (;;) {
-            if (got == bytes.size()) {
-                if (bytes.size() == limit) break;
-                bytes.resize(bytes.size() * 2 < limit ? bytes.size() * 2 : limit);
-            }
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                read.status = FileReadStatus::Failed;
-                read.error = errno;
-            }
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        bytes.resize(got);
-        if (read.status == FileReadStatus::Read) {
-            if (static_cast<int64_t>(got) > maxBytes) {
-                read.status = FileReadStatus::TooLarge;
-            } else if (static_cast<int64_t>(got) < read.size) {
-                read.status = FileReadStatus::Shrank;
-            }
-        }
+        int descriptor = fd;
+        ReadUnderCap(read, maxBytes, bytes, ReadSome, &descriptor);
     }
     close(fd);
     return read;

@@ -3,8 +3,24 @@
 // inherited by child processes; a pipe or a device is refused unread.
 #include <cerrno>
 
+#include "platform/files/file_steps.h"
 #include "platform/files/files.h"
 #include "platform/files/files_win.h"
+
+namespace {
+
+int64_t ReadSome(void* source, unsigned char* into, size_t want, int& error)
+{
+    DWORD n = 0;
+    if (!ReadFile(static_cast<HANDLE>(source), into, want > 0x40000000 ? 0x40000000 : static_cast<DWORD>(want), &n,
+                  nullptr)) {
+        error = ErrnoFromWindows(GetLastError());
+        return -1;
+    }
+    return n;
+}
+
+}  // namespace
 
 FileRead ReadWholeFile(const char* path, int64_t maxBytes, std::vector<unsigned char>& bytes)
 {
@@ -35,35 +51,7 @@ FileRead ReadWholeFile(const char* path, int64_t maxBytes, std::vector<unsigned 
         read.size = size.QuadPart;
     } else {
         read.size = size.QuadPart;
-        // Room for the size it says and one byte more, which tells a file
-        // that grew; it grows further only up to one byte past the cap.
-        const size_t limit = static_cast<size_t>(maxBytes) + 1;
-        bytes.resize(static_cast<size_t>(read.size) + 1);
-        size_t got = 0;
-        for (;;) {
-            if (got == bytes.size()) {
-                if (bytes.size() == limit) break;
-                bytes.resize(bytes.size() * 2 < limit ? bytes.size() * 2 : limit);
-            }
-            const size_t want = bytes.size() - got;
-            DWORD n = 0;
-            if (!ReadFile(file, bytes.data() + got, want > 0x40000000 ? 0x40000000 : static_cast<DWORD>(want), &n,
-                          nullptr)) {
-                read.status = FileReadStatus::Failed;
-                read.error = ErrnoFromWindows(GetLastError());
-                break;
-            }
-            if (n == 0) break;
-            got += n;
-        }
-        bytes.resize(got);
-        if (read.status == FileReadStatus::Read) {
-            if (static_cast<int64_t>(got) > maxBytes) {
-                read.status = FileReadStatus::TooLarge;
-            } else if (static_cast<int64_t>(got) < read.size) {
-                read.status = FileReadStatus::Shrank;
-            }
-        }
+        ReadUnderCap(read, maxBytes, bytes, ReadSome, file);
     }
     CloseHandle(file);
     return read;

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/files/file_steps.h"
+
 namespace {
 
 // As many links in a row as the system itself follows.
@@ -54,29 +56,13 @@ bool Fail(ReplaceFailure& failure, ReplaceStep step, int error)
     return false;
 }
 
-// Runs the writer, then flushes, syncs when asked and closes the file; on
-// failure the error is the writer's errno, or the flush's, sync's or
-// close's.
-bool WriteAndClose(std::FILE* file, bool sync, bool (*write)(std::FILE*, void*), void* user, int& error)
+bool SyncFile(std::FILE* file, int& error)
 {
-    errno = 0;
-    const bool written = write(file, user);
+    if (fsync(fileno(file)) == 0) return true;
     error = errno;
-    bool ok = written;
-    if (std::fflush(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && sync && fsync(fileno(file)) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    return ok;
+    return false;
 }
+
 
 }  // namespace
 
@@ -90,7 +76,7 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         std::FILE* file = std::fopen(path, "wb");
         if (file == nullptr) return Fail(failure, ReplaceStep::Create, errno);
         int error = 0;
-        if (!WriteAndClose(file, false, write, user, error)) return Fail(failure, ReplaceStep::Write, error);
+        if (!WriteAndClose(file, false, SyncFile, write, user, error)) return Fail(failure, ReplaceStep::Write, error);
         return true;
     }
     if (how.throughLinks) {
@@ -121,7 +107,7 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         return Fail(failure, ReplaceStep::Create, error);
     }
     int error = 0;
-    if (!WriteAndClose(file, how.sync, write, user, error)) {
+    if (!WriteAndClose(file, how.sync, SyncFile, write, user, error)) {
         unlink(failure.temporary.c_str());
         return Fail(failure, ReplaceStep::Write, error);
     }

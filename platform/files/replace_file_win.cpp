@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/files/file_steps.h"
 #include "platform/files/files.h"
 #include "platform/files/files_win.h"
 
@@ -94,29 +95,13 @@ HANDLE CreateNew(std::string& name)
     return INVALID_HANDLE_VALUE;
 }
 
-// Runs the writer, then flushes, syncs when asked and closes the file; on
-// failure the error is the writer's errno, or the flush's, sync's or
-// close's.
-bool WriteAndClose(std::FILE* file, bool sync, bool (*write)(std::FILE*, void*), void* user, int& error)
+bool SyncFile(std::FILE* file, int& error)
 {
-    errno = 0;
-    const bool written = write(file, user);
-    error = errno;
-    bool ok = written;
-    if (std::fflush(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && sync && !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) {
-        ok = false;
-        error = ErrnoFromWindows(GetLastError());
-    }
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    return ok;
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))) return true;
+    error = ErrnoFromWindows(GetLastError());
+    return false;
 }
+
 
 }  // namespace
 
@@ -128,7 +113,7 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         std::FILE* file = _wfopen(WidePath(path).c_str(), L"wb");
         if (file == nullptr) return Fail(failure, ReplaceStep::Create, errno);
         int error = 0;
-        if (!WriteAndClose(file, false, write, user, error)) return Fail(failure, ReplaceStep::Write, error);
+        if (!WriteAndClose(file, false, SyncFile, write, user, error)) return Fail(failure, ReplaceStep::Write, error);
         return true;
     }
     std::string target = path;
@@ -156,7 +141,7 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         DeleteFileW(temporary.c_str());
         return Fail(failure, ReplaceStep::Create, openError);
     }
-    if (!WriteAndClose(file, how.sync, write, user, error)) {
+    if (!WriteAndClose(file, how.sync, SyncFile, write, user, error)) {
         DeleteFileW(temporary.c_str());
         return Fail(failure, ReplaceStep::Write, error);
     }

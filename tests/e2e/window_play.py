@@ -372,6 +372,9 @@ class Session:
         if status != 0:
             raise Failure(f"exit status {status} after {what}")
 
+    # The share of the board that may differ from tolvane-sim's frame.
+    share_tolerance = SHARE_TOLERANCE
+
     def wait_for(self, frame, name, seconds):
         deadline = time.monotonic() + seconds
         started = time.monotonic()
@@ -380,13 +383,13 @@ class Session:
             if self.game.poll() is not None:
                 raise Failure(f"the game ended early with status {self.game.returncode}")
             share, path = self.matches(frame, name, keep=False)
-            if share <= SHARE_TOLERANCE:
+            if share <= self.share_tolerance:
                 break
             time.sleep(0.5)
         share, path = self.matches(frame, name)
         log(f"{name}: {share:.3%} of the board region differs from tolvane-sim "
             f"(after {time.monotonic() - started:.1f} s) -> {path}")
-        if share > SHARE_TOLERANCE:
+        if share > self.share_tolerance:
             raise Failure(f"{name}: the window differs from tolvane-sim in {share:.2%} of the board")
 
 

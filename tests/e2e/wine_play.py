@@ -25,98 +25,32 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_common import WineWorld, log  # noqa: E402
-from window_play import (MENU_BAR, REST_X, REST_Y, Failure, board_region, difference,  # noqa: E402
-                         frame_region, run, screenshot, simulate, write_png)
-
-# Not one board pixel may differ: the Windows build draws with the same
-# software renderer as the sim.
-SHARE_TOLERANCE = 0.0
+from window_play import REST_X, REST_Y, Failure, Session, run, simulate  # noqa: E402
 
 
-class WinePlay:
+class WinePlay(Session):
+    # Not one board pixel may differ: the Windows build draws with the same
+    # software renderer as the sim.
+    share_tolerance = 0.0
+
     def __init__(self, args):
-        self.args = args
+        super().__init__(args)
         self.world = WineWorld("wine-play")
-        self.game = None
-        self.window = None
-        self.origin = (0, 0)
-        self.shots = 0
 
     def close(self):
-        if self.game is not None and self.game.poll() is None:
-            self.game.kill()
-            self.game.wait(timeout=10)
+        super().close()
         self.world.close()
-
-    def shot(self, name, keep=True):
-        if keep:
-            self.shots += 1
-            path = os.path.join(self.args.out, f"{self.shots:02d}-{name}.png")
-        else:
-            path = os.path.join(self.world.root, "try.png")
-        return path, screenshot(self.world.env(), path)
-
-    def board_share(self, frame, name, keep):
-        path, shot = self.shot(name, keep)
-        share, diff = difference(board_region(shot, self.origin), frame_region(frame), 1 if keep else 5)
-        if keep:
-            write_png(path.replace(".png", "-diff.png"), *diff)
-        return share, path
-
-    def wait_for(self, frame, name, seconds):
-        deadline = time.monotonic() + seconds
-        started = time.monotonic()
-        while time.monotonic() < deadline:
-            if self.game.poll() is not None:
-                raise Failure(f"the game ended early with status {self.game.returncode}")
-            share, _ = self.board_share(frame, name, keep=False)
-            if share <= SHARE_TOLERANCE:
-                break
-            time.sleep(0.5)
-        share, path = self.board_share(frame, name, keep=True)
-        log(f"{name}: {share:.3%} of the board region differs from the Linux tolvane-sim "
-            f"(after {time.monotonic() - started:.1f} s) -> {path}")
-        if share > SHARE_TOLERANCE:
-            raise Failure(f"{name}: the window differs from the Linux tolvane-sim in {share:.3%} of the board")
-
-    def pixel(self, shot, x, y):
-        width, _, rgb = shot
-        i = ((self.origin[1] + y) * width + self.origin[0] + x) * 3
-        return tuple(rgb[i:i + 3])
-
-    def shot_until(self, name, looks_right, complaint, seconds=10):
-        deadline = time.monotonic() + seconds
-        while True:
-            _, shot = self.shot(name, keep=False)
-            if looks_right(shot) or time.monotonic() > deadline:
-                break
-            time.sleep(0.3)
-        path, shot = self.shot(name)
-        if not looks_right(shot):
-            raise Failure(f"{complaint} ({path})")
-        log(f"{name}: as expected -> {path}")
 
     def client_area(self):
         """The window's inside as the X server has it (xdotool's geometry of
         a window Wine made can be off by the frame), and its size."""
-        out = run(self.world.env(), "xwininfo", "-id", self.window)
+        out = run(self.env, "xwininfo", "-id", self.window)
         values = {}
         for line in out.splitlines():
             key, _, value = line.strip().partition(":")
             values[key.strip()] = value.strip()
         return ((int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])),
                 (int(values["Width"]), int(values["Height"])))
-
-    def move(self, x, y):
-        run(self.world.env(), "xdotool", "mousemove", "--sync", str(self.origin[0] + x),
-            str(self.origin[1] + MENU_BAR + y))
-
-    def click_cell(self, cell):
-        self.move(32 + 64 * (cell % 9) + 32, 48 + 64 * (cell // 9) + 32)
-        run(self.world.env(), "xdotool", "click", "1")
-
-    def key(self, name):
-        run(self.world.env(), "xdotool", "key", name)
 
     def unpack(self):
         folder = os.path.join(self.world.root, "unpacked")
@@ -146,21 +80,22 @@ class WinePlay:
             "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"], sim_env)
 
         self.world.start_display()
+        self.env = self.world.env()
         self.world.make_prefix()
         # Started from a folder without the data: it is found beside the exe.
         elsewhere = os.path.join(self.world.root, "elsewhere")
         os.makedirs(elsewhere)
-        run(self.world.env(), "xdotool", "mousemove", "1000", "740")
+        run(self.env, "xdotool", "mousemove", "1000", "740")
         started = time.monotonic()
-        self.game = subprocess.Popen(["wine", exe], cwd=elsewhere, env=self.world.env(), stdin=subprocess.DEVNULL,
+        self.game = subprocess.Popen(["wine", exe], cwd=elsewhere, env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=open(os.path.join(args.out, "stdout.txt"), "w"),
                                      stderr=open(os.path.join(args.out, "stderr.txt"), "w"))
-        found = run(self.world.env(), "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=60)
+        found = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=60)
         self.window = found.split()[0]
         log(f"window {self.window} after {time.monotonic() - started:.1f} s")
         # The first click on a freshly mapped window can be lost: the window
         # is activated first, and given a moment to be drawn.
-        run(self.world.env(), "xdotool", "windowactivate", "--sync", self.window, timeout=20)
+        run(self.env, "xdotool", "windowactivate", "--sync", self.window, timeout=20)
         time.sleep(1.0)
         self.origin, size = self.client_area()
         log(f"client area {size[0]}x{size[1]} at {self.origin}")
@@ -177,8 +112,8 @@ class WinePlay:
         self.wait_for(moved_frame, "after-move", 90)
 
         self.key("alt+h")
-        self.shot_until("help-menu", lambda shot: self.pixel(shot, 140, 31)[2] > 80 and
-                        self.pixel(shot, 140, 31)[0] < 60, "no lit item in the open Help menu")
+        self.shot_until("help-menu", lambda shot: self.is_selection(self.pixel(shot, 140, 31)),
+                        "no lit item in the open Help menu")
         self.key("a")
         self.shot_until("about-box", lambda shot: self.is_caption(self.pixel(shot, 164, 64)) and
                         all(self.is_face(self.pixel(shot, x, y)) for x in range(52, 503, 10) for y in (174, 224)),
@@ -215,9 +150,9 @@ class WinePlay:
                                  "/d", "144", "/f")
         if result.returncode != 0:
             raise Failure(f"cannot set the display to 150 %: {result.stderr.strip()}")
-        self.game = subprocess.Popen(["wine", exe], cwd=self.world.root, env=self.world.env(),
+        self.game = subprocess.Popen(["wine", exe], cwd=self.world.root, env=self.env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        found = run(self.world.env(), "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=60)
+        found = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=60)
         self.window = found.split()[0]
         deadline = time.monotonic() + 10
         while True:
@@ -230,19 +165,11 @@ class WinePlay:
         log(f"first window at 150 %: {size[0]}x{size[1]} -> {path}")
         if size != (960, 720):
             raise Failure(f"the first window at 150 % is {size[0]}x{size[1]}, not 960x720")
-        run(self.world.env(), "xdotool", "windowactivate", "--sync", self.window, timeout=20)
+        run(self.env, "xdotool", "windowactivate", "--sync", self.window, timeout=20)
         self.key("Escape")
         status = self.game.wait(timeout=10)
         if status != 0:
             raise Failure(f"exit status {status} after Escape at 150 %")
-
-    @staticmethod
-    def is_face(rgb):
-        return all(abs(c - 205) < 30 for c in rgb)
-
-    @staticmethod
-    def is_caption(rgb):
-        return rgb[2] > 80 and rgb[0] < 80
 
 
 def main():
