@@ -51,11 +51,12 @@ TEST(SettingsWindows, SavedIntoNewFoldersAndReadBack)
     std::string reason;
     for (const WindowShape& shape : {WindowShape{1280, 960, false, false}, WindowShape{1920, 1440, true, false}}) {
         ASSERT_TRUE(SaveSettings(path, shape, reason)) << reason;
-        WindowShape read{0, 0, false};
+        WindowShape read{0, 0, false, true};
         ASSERT_EQ(LoadSettings(path, read, reason), SettingsRead::Loaded) << reason;
         EXPECT_EQ(read.width, shape.width);
         EXPECT_EQ(read.height, shape.height);
         EXPECT_EQ(read.fullscreen, shape.fullscreen);
+        EXPECT_EQ(read.maximised, shape.maximised);
     }
     // Written in binary: the same bytes as on any other system.
     std::string text;
@@ -64,7 +65,7 @@ TEST(SettingsWindows, SavedIntoNewFoldersAndReadBack)
         std::ifstream in(fs::u8path(path), std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    EXPECT_EQ(text, "# Tolvane's window when the game last ended.\nwidth 1920\nheight 1440\nfullscreen 1\n");
+    EXPECT_EQ(text, "# Tolvane's window when the game last ended.\nwidth 1920\nheight 1440\nfullscreen 1\nmaximised 0\n");
     // Nothing but the settings file beside it.
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(fs::u8path(appData + "\\Tolvane"))) {

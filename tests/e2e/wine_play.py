@@ -79,7 +79,9 @@ class WinePlay(Session):
         moved_frame = simulate(args.sim, sim_dir, "moved", [
             "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"], sim_env)
 
-        self.world.start_display()
+        # Large enough that a first window at 150 % covers no more than
+        # three quarters of it.
+        self.world.start_display(1280, 1024)
         self.env = self.world.env()
         self.world.make_prefix()
         # Started from a folder without the data: it is found beside the exe.
