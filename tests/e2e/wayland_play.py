@@ -34,7 +34,7 @@ import sys
 import tempfile
 import time
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageStat
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sway import Sway  # noqa: E402
@@ -44,9 +44,11 @@ MENU_BAR, CLIENT_W, CLIENT_H, HUD_ROWS = 20, 640, 460, 16
 REST_X, REST_Y = 600, 440  # client pixel where the pointer rests off the board
 PIXEL_TOLERANCE = 40
 SHARE_TOLERANCE = 0.003
-# The shrunk 2x picture may differ from the sim's shrunk frame by filtering
-# alone: the mean difference per channel stays well under the 1x frame's.
-SHRUNK_MEAN_LIMIT = 2.0
+# A picture resized by sway may differ from the sim's frame resized here by
+# filtering alone: in no block of 32 by 32 picture pixels (half a cell) may
+# the mean difference per channel pass this, which a cell shown in another
+# band or a tile not yet grown in far exceeds.
+RESIZED_BLOCK_LIMIT = 10.0
 APP_ID = "org.tolvane.Tolvane"
 # Cell 13's left edge, one picture pixel inside it, half-way down: a
 # pointer there must light cell 13, one pixel to the left cell 12.
@@ -62,6 +64,17 @@ def board_part(image, scale):
     area starts at its top-left corner, at that scale."""
     top = math.ceil(HUD_ROWS * scale)
     return image.crop((0, top, image.width, image.height))
+
+
+def worst_block(diff, size):
+    """The largest mean difference per channel over the blocks of that many
+    pixels square that tile the picture of differences."""
+    worst = 0.0
+    for top in range(0, diff.height, size):
+        for left in range(0, diff.width, size):
+            block = diff.crop((left, top, min(left + size, diff.width), min(top + size, diff.height)))
+            worst = max(worst, sum(ImageStat.Stat(block).mean) / 3)
+    return worst
 
 
 def compare(shot, frame):
@@ -163,9 +176,10 @@ class WaylandSession:
         shows as it is. Otherwise (fullscreen at 2.25, or sway shrinking a
         picture drawn at 2 to 1.5) against the sim's frame at the next whole
         scale, resized to the picture's size: its mean difference must be
-        small and smaller than that of a rival frame, by default the frame
-        the game would show if it drew one pixel a unit. region (picture
-        pixels of the client area) limits the comparison."""
+        small in every block and smaller overall than that of a rival frame,
+        by default the frame the game would show if it drew one pixel a
+        unit. region (picture pixels of the client area) limits the
+        comparison."""
         drawn, shown = self.scales(fullscreen)
         board = board_part(self.client_area(shot, shown), shown)
         if drawn == shown and drawn == int(drawn):
@@ -192,10 +206,11 @@ class WaylandSession:
             rival_name = "the rival frame"
         expected = resized(frame_at(math.ceil(drawn)), Image.BILINEAR)
         _, mean, diff = compare(board, expected)
+        worst = worst_block(diff, max(1, round(32 * shown)))
         _, rival_mean, _ = compare(board, resized(rival_at(math.ceil(drawn)), rival_how))
-        text = (f"mean difference {mean:.2f} from tolvane-sim --scale {math.ceil(drawn)} resized to {shown:g}, "
-                f"{rival_mean:.2f} from {rival_name}")
-        return mean <= SHRUNK_MEAN_LIMIT and mean < rival_mean, text, diff
+        text = (f"mean difference {mean:.2f} (in the worst block {worst:.2f}) from tolvane-sim --scale "
+                f"{math.ceil(drawn)} resized to {shown:g}, {rival_mean:.2f} from {rival_name}")
+        return worst <= RESIZED_BLOCK_LIMIT and mean < rival_mean, text, diff
 
     def check(self, name, frame_at, fullscreen, seconds, rival_at=None, region=None):
         """Waits until the picture matches the sim's frame (see judge). Keeps
