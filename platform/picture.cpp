@@ -2,8 +2,6 @@
 // here; the window, the graphics back end and the shell's drawing share it.
 #include "platform/picture.h"
 
-#include <cmath>
-
 namespace {
 
 // Division rounding towards minus infinity, for positions left of or
@@ -92,21 +90,27 @@ GfxRect WindowRect(const PicturePlacement& placement, const GfxRect& picture)
 
 WindowShape FirstWindowShapeAt(int32_t usableWidth, int32_t usableHeight, double displayScale)
 {
-    if (!(displayScale > 1.0 && displayScale <= 16.0)) return FirstWindowShape(usableWidth, usableHeight);
-    // Inside the usable area, and over no more than three quarters of it.
-    const auto fits = [&](int64_t width, int64_t height) {
-        return width <= usableWidth && height <= usableHeight &&
-               4 * width * height <= 3 * static_cast<int64_t>(usableWidth) * usableHeight;
-    };
-    const auto width = static_cast<int32_t>(WindowWidth * displayScale + 0.5);
-    const auto height = static_cast<int32_t>(WindowHeight * displayScale + 0.5);
-    if (fits(width, height)) return WindowShape{width, height, false, false};
-    for (auto scale = static_cast<int32_t>(std::ceil(displayScale)) - 1; scale >= 2; --scale) {
-        if (fits(WindowWidth * scale, WindowHeight * scale)) {
-            return WindowShape{WindowWidth * scale, WindowHeight * scale, false, false};
+    if (displayScale > 1.0 && displayScale <= 16.0) {
+        const auto width = static_cast<int32_t>(WindowWidth * displayScale + 0.5);
+        const auto height = static_cast<int32_t>(WindowHeight * displayScale + 0.5);
+        if (width <= usableWidth && height <= usableHeight) return WindowShape{width, height, false, false};
+    }
+    return FirstWindowShape(usableWidth, usableHeight);
+}
+
+WindowShape FirstWindowShapeAtWholeScale(int32_t usableWidth, int32_t usableHeight, int32_t desktopScale)
+{
+    if (desktopScale <= 1) return FirstWindowShape(usableWidth, usableHeight);
+    int32_t scale = desktopScale;
+    for (; scale > 1; --scale) {
+        const int64_t width = static_cast<int64_t>(WindowWidth) * scale;
+        const int64_t height = static_cast<int64_t>(WindowHeight) * scale;
+        if (width <= usableWidth && height <= usableHeight &&
+            4 * width * height <= 3 * static_cast<int64_t>(usableWidth) * usableHeight) {
+            break;
         }
     }
-    return WindowShape{WindowWidth, WindowHeight, false, false};
+    return WindowShape{WindowWidth * scale, WindowHeight * scale, false, false};
 }
 
 WindowShape FitRestoredShape(const WindowShape& saved, int32_t usableWidth, int32_t usableHeight)

@@ -89,12 +89,15 @@ constexpr int32_t MinWindowHeight = WindowHeight;
 // three quarters of the area's width and height, else at its own size.
 WindowShape FirstWindowShape(int32_t usableWidth, int32_t usableHeight);
 // The same on a display that has a scale of its own for programs that draw
-// at the display's resolution (Windows' 150 % is 1.5, an X11 desktop's
-// Xft.dpi of 192 is 2): the picture at that scale when it fits in the
-// usable area and covers at most three quarters of it, else at the largest
-// smaller whole scale of at least 2 that does, else at its own size; at a
-// scale of 1 or less, as FirstWindowShape.
+// at the display's resolution (Windows' 150 % is 1.5): the picture at that
+// scale when it is above 1 and the usable area holds it, else as above.
 WindowShape FirstWindowShapeAt(int32_t usableWidth, int32_t usableHeight, double displayScale);
+// The same on a desktop that draws everything at a whole scale (an X11
+// desktop's Xft.dpi of 192 is 2): the picture at that scale when it fits
+// in the usable area and covers at most three quarters of it, else at the
+// largest smaller scale that does; at a desktop scale of 1 or less, as
+// FirstWindowShape.
+WindowShape FirstWindowShapeAtWholeScale(int32_t usableWidth, int32_t usableHeight, int32_t desktopScale);
 
 // A kept shape on a display whose usable area is that large: a size that
 // does not fit is shrunk to the largest that does, 4:3 where it was 4:3,

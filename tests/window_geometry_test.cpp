@@ -125,7 +125,7 @@ TEST(FirstWindow, AtTheDesktopsScaleWhereItFitsInThreeQuartersOfTheArea)
         {0, 0, 2, 640, 480},
     };
     for (const Case& c : cases) {
-        const WindowShape shape = FirstWindowShapeAt(c.usableWidth, c.usableHeight, c.desktopScale);
+        const WindowShape shape = FirstWindowShapeAtWholeScale(c.usableWidth, c.usableHeight, c.desktopScale);
         EXPECT_EQ(shape.width, c.width) << c.usableWidth << "x" << c.usableHeight << " at " << c.desktopScale;
         EXPECT_EQ(shape.height, c.height) << c.usableWidth << "x" << c.usableHeight << " at " << c.desktopScale;
         EXPECT_FALSE(shape.fullscreen);

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/window/desktop_scale.h"
@@ -15,6 +16,9 @@
 
 int32_t X11DesktopScale()
 {
+    // A Wayland compositor scales its windows itself.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return 1;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return DesktopScale(std::getenv("GDK_SCALE"), nullptr);
     const int32_t scale = DesktopScale(std::getenv("GDK_SCALE"), XResourceManagerString(display));

@@ -1,7 +1,6 @@
 // The video driver on a POSIX desktop, why it did not start, told from the
 // variables that choose where the window goes, and the display's scale.
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/window/display_error.h"
 #include "platform/window/window_internal.h"
@@ -34,12 +33,9 @@ std::string VideoFailure(const std::vector<std::string>& drivers, const char* sd
     return DisplayFailure(setting, drivers, sdlError);
 }
 
-// An X11 desktop's whole scale, from GDK_SCALE or Xft.dpi (GNOME and KDE
-// set them on a HiDPI screen). A Wayland compositor scales windows itself:
-// there the window's size is in its units and the first window's
-// whole-scale rule stands.
+// X11 gives no scale of its own that programs follow but the desktop's
+// whole one (X11DesktopScale); the first window's whole-scale rule stands.
 double DisplayScale()
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "x11") == 0 ? X11DesktopScale() : 1.0;
+    return 1.0;
 }

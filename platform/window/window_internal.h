@@ -24,9 +24,8 @@ void HintAspect(SDL_Window* window, int width, int height);
 void HintTitle(SDL_Window* window, const char* title);
 
 // The display's scale for programs that draw at its own resolution, as
-// the system sets it for the user: 1.5 at Windows' 150 %, 2 on an X11
-// desktop at Xft.dpi 192; 1 where the system has none (video_driver_posix.cpp,
-// video_driver_win.cpp).
+// the system sets it for the user: 1.5 at Windows' 150 %; 1 where the
+// system has none (video_driver_posix.cpp, video_driver_win.cpp).
 double DisplayScale();
 
 // Chooses SDL's video driver before video starts: on a POSIX desktop X11
@@ -57,7 +56,8 @@ constexpr const char* GameAppId = "org.tolvane.Tolvane";
 void NameGameForWindowSystem();
 
 // The whole scale the X11 desktop draws at: DesktopScale of GDK_SCALE and
-// the X server's resources (desktop_x11.cpp).
+// the X server's resources where the window goes to an X server, else 1
+// (desktop_x11.cpp, desktop_none.cpp).
 int32_t X11DesktopScale();
 // Offers the window manager every icon size at once, where SDL's window is
 // an X11 one: SDL hands it only one.

@@ -299,11 +299,13 @@ SDL_Rect UsableArea()
 
 // The shape the window opens with: the kept one, shrunk to the display
 // where it no longer fits, or for a first start the one the display
-// suggests, at the display's own scale.
+// suggests, at the X11 desktop's or the display's own scale.
 WindowShape OpeningShape(const WindowShape* wanted, const SDL_Rect& usable)
 {
     if (wanted != nullptr) return FitRestoredShape(*wanted, usable.w, usable.h);
     if (usable.w < 1 || usable.h < 1) return WindowShape{WindowWidth, WindowHeight, false, false};
+    const int32_t desktopScale = X11DesktopScale();
+    if (desktopScale > 1) return FirstWindowShapeAtWholeScale(usable.w, usable.h, desktopScale);
     return FirstWindowShapeAt(usable.w, usable.h, DisplayScale());
 }
 
