@@ -320,6 +320,22 @@ void LoadLevel(GfxTexture& texture, int32_t factor)
     RestoreGfxError(kept);
 }
 
+// Reads the first sheet again, as GfxLoadTexture read it; a failure leaves
+// the level empty (its draws then draw nothing) and the error line as it was.
+void LoadFirstLevel(GfxTexture& texture)
+{
+    GfxTextureLevel& level = texture.upright[1];
+    level.tried = true;
+    const GfxErrorLine kept = KeepGfxError();
+    std::vector<unsigned char> bytes;
+    SDL_Surface* image = nullptr;
+    if (ReadSheet(texture.path, bytes)) {
+        image = DecodeSheet(texture.path, bytes, texture.width, texture.height, texture.colorKey, true);
+    }
+    if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(texture.device, level);
+    RestoreGfxError(kept);
+}
+
 }  // namespace
 
 GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor)
@@ -339,14 +355,17 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
     for (int32_t f = wanted - 1; f > 1 && chosen == 1; --f) {
         if (available(f)) chosen = f;
     }
-    // Only the sheet in use is kept besides the first; a sheet that was not
-    // there is not looked for again.
-    for (int32_t f = 2; f <= GfxMaxSheetFactor; ++f) {
+    // Only the sheet in use is kept (and the first one's half-turned copy,
+    // which turned draws read at every scale); a larger sheet that was not
+    // there is not looked for again. The first sheet is read again from its
+    // file when a scale needs it once more.
+    for (int32_t f = 1; f <= GfxMaxSheetFactor; ++f) {
         if (f != chosen && texture.upright[f].image != nullptr) {
             ReleaseLevel(texture.device, texture.upright[f]);
             texture.upright[f].tried = false;
         }
     }
+    if (chosen == 1 && texture.upright[1].image == nullptr && !texture.upright[1].tried) LoadFirstLevel(texture);
     factor = chosen;
     return texture.upright[chosen];
 }
