@@ -20,7 +20,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_play import log, run  # noqa: E402
-from xserver import Failure, start_xvfb  # noqa: E402
+from xserver import Failure, play_session, start_xvfb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 800
 FACE = (212, 208, 200)  # the menu bar's grey
@@ -165,16 +165,7 @@ def main():
     args = parser.parse_args()
     for name in ("game", "resources", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
-    session = DecorationSession(args)
-    try:
-        session.play()
-    except (Failure, OSError, subprocess.TimeoutExpired) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    log("wayland decorations end-to-end: passed")
-    return 0
+    return play_session(DecorationSession(args), "wayland decorations end-to-end: passed")
 
 
 if __name__ == "__main__":

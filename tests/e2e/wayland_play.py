@@ -38,7 +38,7 @@ from PIL import Image, ImageChops, ImageStat
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sway import Sway  # noqa: E402
-from xserver import Failure  # noqa: E402
+from xserver import Failure, log, play_session  # noqa: E402
 
 MENU_BAR, CLIENT_W, CLIENT_H, HUD_ROWS = 20, 640, 460, 16
 REST_X, REST_Y = 600, 440  # client pixel where the pointer rests off the board
@@ -53,10 +53,6 @@ APP_ID = "org.tolvane.Tolvane"
 # Cell 13's left edge, one picture pixel inside it, half-way down: a
 # pointer there must light cell 13, one pixel to the left cell 12.
 HOVER_X, HOVER_Y = 32 + 64 * 4, 48 + 64 + 32
-
-
-def log(message):
-    print(message, flush=True)
 
 
 def board_part(image, scale):
@@ -357,16 +353,7 @@ def main():
     for name in ("game", "sim", "input", "resources", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     args.scales = [float(s) for s in args.scales.split(",")]
-    session = WaylandSession(args)
-    try:
-        session.play()
-    except (Failure, OSError, subprocess.TimeoutExpired) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    log("wayland end-to-end: passed")
-    return 0
+    return play_session(WaylandSession(args), "wayland end-to-end: passed")
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_play import log, run  # noqa: E402
-from xserver import Failure, start_xvfb  # noqa: E402
+from xserver import Failure, play_session, start_xvfb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 APP_ID = "org.tolvane.Tolvane"
@@ -198,16 +198,7 @@ def main():
     args = parser.parse_args()
     args.game = os.path.abspath(args.game)
     args.resources = os.path.abspath(args.resources)
-    session = HiDpiSession(args)
-    try:
-        session.play()
-    except (Failure, OSError, subprocess.TimeoutExpired, subprocess.CalledProcessError) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    log("HiDPI X11 end-to-end: passed")
-    return 0
+    return play_session(HiDpiSession(args), "HiDPI X11 end-to-end: passed")
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xserver import Failure, start_xvfb  # noqa: E402
+from xserver import Failure, log, play_session, start_xvfb  # noqa: E402
 
 MENU_BAR = 20
 CLIENT_W, CLIENT_H = 640, 460
@@ -37,10 +37,6 @@ REST_X, REST_Y = 600, 440
 PIXEL_TOLERANCE = 40
 # ...and this share of the board region may differ.
 SHARE_TOLERANCE = 0.003
-
-
-def log(message):
-    print(message, flush=True)
 
 
 # Image files, read and written with PIL. It is imported where it is used,
@@ -404,16 +400,7 @@ def main(session_class=Session, passed="window end-to-end: passed"):
     args = parser.parse_args()
     for name in ("game", "sim", "resources", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
-    session = session_class(args)
-    try:
-        session.play()
-    except (Failure, OSError, subprocess.TimeoutExpired) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    log(passed)
-    return 0
+    return play_session(session_class(args), passed)
 
 
 if __name__ == "__main__":

@@ -12,14 +12,10 @@ import subprocess
 import tempfile
 import time
 
-from xserver import Failure, start_xvfb
+from xserver import Failure, log, start_xvfb
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PREFIX_SH = os.path.join(HERE, "..", "wine", "prefix.sh")
-
-
-def log(message):
-    print(message, flush=True)
 
 
 class WineWorld:

@@ -24,7 +24,8 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_common import WineWorld, log  # noqa: E402
+from wine_common import WineWorld  # noqa: E402
+from xserver import log, play_session  # noqa: E402
 from window_play import REST_X, REST_Y, Failure, Session, run, simulate  # noqa: E402
 
 
@@ -182,16 +183,7 @@ def main():
     args = parser.parse_args()
     for name in ("zip", "sim", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
-    session = WinePlay(args)
-    try:
-        session.play()
-    except (Failure, OSError, subprocess.TimeoutExpired) as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    log("windows end-to-end under wine: passed")
-    return 0
+    return play_session(WinePlay(args), "windows end-to-end under wine: passed")
 
 
 if __name__ == "__main__":

@@ -5,12 +5,32 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 
 class Failure(Exception):
     pass
+
+
+def log(message):
+    print(message, flush=True)
+
+
+def play_session(session, passed):
+    """Plays a session through and always closes it. Returns 0 after
+    printing the closing line `passed` (the line CTest waits for), or 1
+    after one FAIL line naming what went wrong."""
+    try:
+        session.play()
+    except (Failure, OSError, subprocess.TimeoutExpired, subprocess.CalledProcessError) as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+    log(passed)
+    return 0
 
 
 def start_xvfb(width=1024, height=768):
