@@ -37,6 +37,12 @@ void OpenTickLog()
     const char* path = std::getenv("TOLVANE_TICK_LOG");
     if (path != nullptr && path[0] != '\0') {
         g_shell.tickLog = std::fopen(path, "w");
+        // A line at a time: the game does not tick at rest, so a fully
+        // buffered log would hold the first frame's line back until the
+        // next move, and the start-up measurement waits for that line.
+        if (g_shell.tickLog != nullptr) {
+            std::setvbuf(g_shell.tickLog, nullptr, _IOLBF, BUFSIZ);
+        }
     }
 }
 
