@@ -1,6 +1,6 @@
 // The game window and its events as the game needs them, the millisecond
 // clock and waiting. No SDL type shows here; the files beside this one hold
-// the SDL side (window_sdl.cpp), the X11 aspect hint (aspect_x11.cpp), the
+// the SDL side (window_sdl.cpp), the X11 aspect hint (hints_x11.cpp), the
 // stop signals, the clock and the console (*_posix.cpp, and *_win.cpp for
 // Windows).
 #pragma once

@@ -17,10 +17,10 @@ struct GfxWindow {
 };
 
 // Tells the window manager that the window keeps the shape width:height
-// when it is resized, where SDL's window is an X11 one (aspect_x11.cpp).
+// when it is resized, where SDL's window is an X11 one (hints_x11.cpp).
 void HintAspect(SDL_Window* window, int width, int height);
 // Sets the UTF-8 title of a window that stands, which SDL leaves at the
-// first one on X11 (aspect_x11.cpp).
+// first one on X11 (hints_x11.cpp).
 void HintTitle(SDL_Window* window, const char* title);
 
 // The display's scale for programs that draw at its own resolution, as
