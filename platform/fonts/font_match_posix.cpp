@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <iterator>
 
 const FontAdvice g_fontAdvice{"fontconfig", " (Debian: fonts-dejavu-core)", "NanumGothic", " (Debian: fonts-nanum)"};
 
@@ -23,16 +24,29 @@ namespace {
 // when not null) at an OpenType weight. fontconfig always offers
 // something; the checks below say whether it will do. Null only when
 // fontconfig fails; the caller destroys the match.
-FcPattern* MatchFace(const char* family, const char* language, int32_t weight)
+// A request for a scalable face of the families, in order, for the
+// language (null: any) at an OpenType weight, with fontconfig's own rules
+// and defaults applied. Null when fontconfig fails; the caller destroys it.
+FcPattern* FaceRequest(const char* const* families, int32_t familyCount, const char* language,
+                       int32_t weight)
 {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return nullptr;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    for (int32_t i = 0; i < familyCount; ++i) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(families[i]));
+    }
     if (language != nullptr) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+FcPattern* MatchFace(const char* family, const char* language, int32_t weight)
+{
+    FcPattern* pattern = FaceRequest(&family, 1, language, weight);
+    if (pattern == nullptr) return nullptr;
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
@@ -86,11 +100,11 @@ bool Usable(FcPattern* match, uint32_t character)
            FaceCovers(match, 'A') && FaceCovers(match, character);
 }
 
-// Sans-serif faces asked for by name after the generic family: where
+// The generic family, then sans-serif faces asked for by name: where
 // fontconfig has no rules that say which faces are sans-serif (a
 // configuration without conf.d), the generic name matches nothing and the
 // best match is any face at all, DejaVu's serif maths face among them.
-const char* const SansFamilies[] = {"DejaVu Sans", "Noto Sans", "Liberation Sans", "FreeSans",
+const char* const SansFamilies[] = {"sans-serif", "DejaVu Sans", "Noto Sans", "Liberation Sans", "FreeSans",
                                     "Bitstream Vera Sans", "NanumGothic", "Noto Sans CJK KR"};
 
 // The best scalable sans-serif face for the language (null: any) at the
@@ -100,17 +114,8 @@ const char* const SansFamilies[] = {"DejaVu Sans", "Noto Sans", "Liberation Sans
 // is none; the caller destroys the face.
 FcPattern* SortedSansFace(const char* language, int32_t weight, uint32_t character)
 {
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = FaceRequest(SansFamilies, static_cast<int32_t>(std::size(SansFamilies)), language, weight);
     if (pattern == nullptr) return nullptr;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    for (const char* family : SansFamilies) {
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    }
-    if (language != nullptr) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     FcPattern* chosen = nullptr;
