@@ -35,11 +35,13 @@ share of one core and the wake-ups a second during the first --cascade
 seconds of the first cascade, the resident set (VmRSS, and the peak VmHWM)
 at the end of it, and exec to the first presented frame (every start is
 one at 640 by 480). Medians, ranges and the machine's one-minute load
-average at each figure.
+average at each figure; --smaps DIR keeps each game's /proc/PID/smaps as
+it was when its resident set was read.
 
     tools/measure-window.py [--game build/tolvane] [--rest 20] [--cascade 8] [--scales 1,2,3]
                             [--fullscreen 1920x1080]
     tools/measure-window.py --table [--rounds 5] [--cascade 8] [--screen 1920x1200]
+                            [--smaps DIR]
 """
 
 import argparse
@@ -355,6 +357,15 @@ def stop_recorder(recorder):
     recorder.wait(timeout=60)
 
 
+def keep_smaps(folder, pid, kind):
+    """Copies /proc/PID/smaps, as it is when the resident set is read, to
+    FOLDER/KIND-N.smaps; tools/smaps-summary.py splits it by mapping."""
+    os.makedirs(folder, exist_ok=True)
+    number = len(glob.glob(os.path.join(folder, f"{kind}-*.smaps"))) + 1
+    with open(f"/proc/{pid}/smaps") as source, open(os.path.join(folder, f"{kind}-{number}.smaps"), "w") as out:
+        out.write(source.read())
+
+
 def table_launch(args, display, sheets, pointer, kind, screen):
     """One start of the game measured at one size: a dict of the figures."""
     game = Game(args.game, display, sheets)
@@ -388,6 +399,8 @@ def table_launch(args, display, sheets, pointer, kind, screen):
         figures = {"cpu": sample.share * 100.0, "wakeups": sample.wakeups, "load": load_average(),
                    "rss": status_kb(game.proc.pid, "VmRSS") / 1024.0,
                    "peak": status_kb(game.proc.pid, "VmHWM") / 1024.0}
+        if args.smaps:
+            keep_smaps(args.smaps, game.proc.pid, kind)
         status = game.quit()
         if status != 0:
             raise RuntimeError(f"the game ended with status {status}")
@@ -480,6 +493,8 @@ def main():
                         help="with --table: record the cascades with perf or strace")
     parser.add_argument("--record-to", default="measure-records",
                         help="with --record: the folder for the records")
+    parser.add_argument("--smaps", default="",
+                        help="with --table: keep /proc/PID/smaps of each measured game in this folder")
     args = parser.parse_args()
     if args.table:
         return table(args)

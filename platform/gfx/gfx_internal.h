@@ -320,6 +320,11 @@ void SetTextureTint(SDL_Texture* texture, uint32_t argb);
 // comes first covers the texel.
 void WarmTexture(SDL_Renderer* renderer, SDL_Texture* texture);
 
+// Gives the heap memory freed so far back to the system, where the C
+// library keeps it otherwise: after a sheet's level is made or let go,
+// whose decoded copy and texels go back to the heap.
+void GiveBackFreedMemory();
+
 // A copy to the window or a present that failed (result below 0): one
 // line on standard error, the first time for the device, naming the call
 // and SDL's reason; the game goes on. Offscreen, where every frame is

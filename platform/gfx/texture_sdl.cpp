@@ -344,8 +344,12 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
     // next larger one, else the largest smaller one.
     int32_t wanted = 1;
     while (wanted < GfxMaxSheetFactor && wanted < scale - 1e-9) ++wanted;
-    auto available = [&texture](int32_t f) {
-        if (!texture.upright[f].tried) LoadLevel(texture, f);
+    bool loaded = false;
+    auto available = [&texture, &loaded](int32_t f) {
+        if (!texture.upright[f].tried) {
+            LoadLevel(texture, f);
+            loaded = true;
+        }
         return texture.upright[f].image != nullptr;
     };
     int32_t chosen = 1;
@@ -359,13 +363,20 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
     // which turned draws read at every scale); a larger sheet that was not
     // there is not looked for again. The first sheet is read again from its
     // file when a scale needs it once more.
+    bool changed = false;
     for (int32_t f = 1; f <= GfxMaxSheetFactor; ++f) {
         if (f != chosen && texture.upright[f].image != nullptr) {
             ReleaseLevel(texture.device, texture.upright[f]);
             texture.upright[f].tried = false;
+            changed = true;
         }
     }
-    if (chosen == 1 && texture.upright[1].image == nullptr && !texture.upright[1].tried) LoadFirstLevel(texture);
+    if (chosen == 1 && texture.upright[1].image == nullptr && !texture.upright[1].tried) {
+        LoadFirstLevel(texture);
+        changed = true;
+    }
+    // The decoded copies and the texels let go stay in the heap otherwise.
+    if (changed || loaded) GiveBackFreedMemory();
     factor = chosen;
     return texture.upright[chosen];
 }
@@ -417,6 +428,7 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
         return nullptr;
     }
     texture->upright[1].tried = true;
+    GiveBackFreedMemory();
     return texture;
 }
 
@@ -429,4 +441,5 @@ void GfxRelease(GfxTexture* texture)
     for (GfxTextureLevel& level : texture->upright) ReleaseLevel(texture->device, level);
     ReleaseLevel(texture->device, texture->turned);
     delete texture;
+    GiveBackFreedMemory();
 }
