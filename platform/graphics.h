@@ -37,6 +37,11 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window);
 // height; texels equal to colorKey (ARGB) become fully transparent.
 GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, int32_t height,
                            uint32_t colorKey);
+// The rows of the texture, from its top, that its draws are meant to
+// reach (all of them until this is called): the copies drawn from at
+// larger scales hold only those, and a draw that reaches below them has
+// the whole copy read first, so it draws what it would have drawn.
+void GfxExpectRows(GfxTexture* texture, int32_t rows);
 GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const char* face);
 GfxSprite* GfxCreateSprite(GfxDevice* device);
 void GfxRelease(GfxSprite* sprite);

@@ -10,6 +10,10 @@ constexpr int32_t BandResting = 0;
 constexpr int32_t BandMarked = 2;
 constexpr int32_t BandHover = 4;
 
+// The sheet's rows the board draws from: the two rows of every band, the
+// hover band last. Below them the sheet holds nothing the game draws.
+constexpr int32_t SheetRowsDrawn = (BandHover + 2) * 64;
+
 // Source region of tile code (0 to 14, or -1 for an empty cell) in a band.
 // Division and remainder truncate, so code -1 asks for left -64.
 inline int32_t SheetLeft(int32_t code) { return (code % 10) * 64; }

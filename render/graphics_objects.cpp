@@ -3,6 +3,7 @@
 
 #include "board/board.h"
 #include "platform/files/files.h"
+#include "render/draw_cell.h"
 
 GfxSystem* g_d3d = nullptr;
 GfxDevice* g_device = nullptr;
@@ -19,6 +20,11 @@ bool InitD3D(GfxWindow* window)
     if (g_device != nullptr) {
         // Opaque black in the sheet is transparent.
         g_tileSheet = GfxLoadTexture(g_device, DataFile("tile.pdn").c_str(), 640, 480, 0xFF000000u);
+    }
+    if (g_tileSheet != nullptr) {
+        // The board draws from the sheet's bands only; the rows below them
+        // need not be held at every size.
+        GfxExpectRows(g_tileSheet, SheetRowsDrawn);
     }
     if (g_tileSheet != nullptr) {
         CreateBoard();

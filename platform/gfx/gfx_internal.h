@@ -177,11 +177,13 @@ struct GfxDevice {
 };
 
 // One resolution of a texture: the image at factor times its size, and its
-// pixels for the software renderer's own stretching.
+// pixels for the software renderer's own stretching. A larger sheet may
+// hold only the rows from its top that draws are meant to reach.
 struct GfxTextureLevel {
     SDL_Texture* image;
     SDL_Surface* pixels;
-    bool tried;  // a larger sheet: looked for already, found or not
+    bool tried;    // a larger sheet: looked for already, found or not
+    int32_t rows;  // the rows held, in the level's own texels
 };
 
 // The texture, upright and turned by half a turn: a negative scale draws
@@ -194,6 +196,7 @@ struct GfxTexture {
     int32_t width;   // in texels of the factor 1 image, which the game addresses
     int32_t height;
     uint32_t colorKey;
+    int32_t expectedRows;  // of the factor 1 image: what GfxExpectRows said, else height
     char path[4096];
     GfxTextureLevel upright[GfxMaxSheetFactor + 1];  // by factor; [1] always loaded
     GfxTextureLevel turned;                            // factor 1
@@ -283,6 +286,11 @@ GfxShellState ShellState(GfxDevice* device);
 // texels are to the factor 1 image's; loads a larger sheet the first time
 // a scale needs it.
 GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor);
+// The level a recorded region is drawn from in a picture at that scale,
+// and the factor of its texels to the factor 1 image's: the half-turned
+// copy for a turned region, else TextureLevelFor's, read whole first when
+// the region reaches below the rows it holds.
+GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor);
 
 // The texels of source in from, stretched (linear filtering, as
 // SDL_SoftStretchLinear does it) to width by height, in a texture of that

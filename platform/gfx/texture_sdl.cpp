@@ -269,12 +269,31 @@ SDL_Surface* IntoSharedTexture(SDL_Renderer* renderer, SDL_Surface* image, SDL_T
     return shared;
 }
 
+// The image's rows from its top, in a surface of their own; the image is
+// freed. The image itself when it has no more rows or the copy cannot be
+// made.
+SDL_Surface* TopRows(SDL_Surface* image, int32_t rows)
+{
+    if (rows >= image->h) return image;
+    SDL_Surface* top = SDL_CreateRGBSurfaceWithFormat(0, image->w, rows, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (top == nullptr) return image;
+    for (int32_t y = 0; y < rows; ++y) {
+        std::memcpy(static_cast<unsigned char*>(top->pixels) + static_cast<ptrdiff_t>(y) * top->pitch,
+                    static_cast<const unsigned char*>(image->pixels) + static_cast<ptrdiff_t>(y) * image->pitch,
+                    static_cast<size_t>(image->w) * 4);
+    }
+    SDL_FreeSurface(image);
+    return top;
+}
+
 // Takes the pixels into the level, also when the texture cannot be made.
 bool MakeLevel(GfxDevice* device, SDL_Surface* pixels, GfxTextureLevel& level)
 {
     level.pixels = pixels;
     level.image = nullptr;
+    level.rows = 0;
     if (pixels == nullptr) return false;
+    level.rows = pixels->h;
     if (device->software && pixels->format->format == SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* shared = IntoSharedTexture(device->renderer, pixels, level.image);
         if (shared != nullptr) {
@@ -296,12 +315,15 @@ void ReleaseLevel(GfxDevice* device, GfxTextureLevel& level)
     if (level.image != nullptr) SDL_DestroyTexture(level.image);
     level.image = nullptr;
     level.pixels = nullptr;
+    level.rows = 0;
 }
 
 // Loads the sheet at factor times the size if it lies beside the first one
 // at exactly that size; anything else there is passed over, and the
-// scale is drawn from another sheet.
-void LoadLevel(GfxTexture& texture, int32_t factor)
+// scale is drawn from another sheet. Only the rows draws are meant to
+// reach are held, unless whole: the decoded image is keyed whole first,
+// so the rows held have the texels of the whole sheet's.
+void LoadLevel(GfxTexture& texture, int32_t factor, bool whole)
 {
     GfxTextureLevel& level = texture.upright[factor];
     level.tried = true;
@@ -316,6 +338,7 @@ void LoadLevel(GfxTexture& texture, int32_t factor)
         image = DecodeSheet(path, bytes, texture.width * factor, texture.height * factor, texture.colorKey,
                             false);
     }
+    if (image != nullptr && !whole) image = TopRows(image, texture.expectedRows * factor);
     if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(texture.device, level);
     RestoreGfxError(kept);
 }
@@ -347,7 +370,7 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
     bool loaded = false;
     auto available = [&texture, &loaded](int32_t f) {
         if (!texture.upright[f].tried) {
-            LoadLevel(texture, f);
+            LoadLevel(texture, f, false);
             loaded = true;
         }
         return texture.upright[f].image != nullptr;
@@ -381,6 +404,30 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
     return texture.upright[chosen];
 }
 
+GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor)
+{
+    if (command.turned != 0) {
+        factor = 1;
+        return texture.turned;
+    }
+    GfxTextureLevel& level = TextureLevelFor(texture, scale, factor);
+    if (level.image != nullptr && (command.source.y + command.source.h) * factor > level.rows) {
+        // A draw below the rows held: the whole sheet, read again. Should
+        // that fail, the level is empty, this draw draws nothing and the
+        // next ones are drawn from another sheet.
+        ReleaseLevel(texture.device, level);
+        LoadLevel(texture, factor, true);
+        GiveBackFreedMemory();
+    }
+    return level;
+}
+
+void GfxExpectRows(GfxTexture* texture, int32_t rows)
+{
+    if (texture == nullptr) return;
+    texture->expectedRows = rows < 1 ? 1 : rows > texture->height ? texture->height : rows;
+}
+
 GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, int32_t height,
                            uint32_t colorKey)
 {
@@ -412,6 +459,7 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
     texture->width = width;
     texture->height = height;
     texture->colorKey = colorKey;
+    texture->expectedRows = height;
     SDL_strlcpy(texture->path, path, sizeof texture->path);
     const bool madeUpright = MakeLevel(device, upright, texture->upright[1]);
     const bool made = madeUpright && MakeLevel(device, turned, texture->turned);

@@ -44,6 +44,8 @@ GfxTexture* GfxLoadTexture(GfxDevice*, const char*, int32_t, int32_t, uint32_t)
     return reinterpret_cast<GfxTexture*>(&g_texture);
 }
 
+void GfxExpectRows(GfxTexture*, int32_t) {}
+
 GfxFont* GfxCreateFont(GfxDevice*, int32_t, int32_t, const char*)
 {
     return reinterpret_cast<GfxFont*>(&g_font);
