@@ -203,8 +203,12 @@ SDL_Surface* DecodeSheet(const char* path, const std::vector<unsigned char>& byt
         SDL_FreeSurface(decoded);
         return nullptr;
     }
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
+    // A PNG comes decoded in the texels' own format: no second copy of it.
+    SDL_Surface* image = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        image = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(decoded);
+    }
     if (image == nullptr) {
         Refuse(path, SDL_GetError());
         return nullptr;
