@@ -37,20 +37,24 @@ void OpenTickLog()
     const char* path = std::getenv("TOLVANE_TICK_LOG");
     if (path != nullptr && path[0] != '\0') {
         g_shell.tickLog = std::fopen(path, "w");
-        // A line at a time: the game does not tick at rest, so a fully
-        // buffered log would hold the first frame's line back until the
-        // next move, and the start-up measurement waits for that line.
-        if (g_shell.tickLog != nullptr) {
-            std::setvbuf(g_shell.tickLog, nullptr, _IOLBF, BUFSIZ);
-        }
     }
 }
 
-void LogTick(uint32_t nowMs)
+// The log is written out when the game comes to rest and at least once a
+// second, not a line at a time: a write a tick would cost the running game
+// more than the measurements it serves can tolerate, and at rest, where no
+// tick comes to fill the buffer, the lines so far (the first frame's among
+// them, which the start-up measurement waits for) are in the file.
+uint32_t g_tickLogWrittenMs = 0;
+
+void LogTick(uint32_t nowMs, bool atRest)
 {
-    if (g_shell.tickLog != nullptr) {
-        std::fprintf(g_shell.tickLog, "%u %llu %lld\n", nowMs, static_cast<unsigned long long>(ClockMicros()),
-                     static_cast<long long>(UiPresentedFrames()));
+    if (g_shell.tickLog == nullptr) return;
+    std::fprintf(g_shell.tickLog, "%u %llu %lld\n", nowMs, static_cast<unsigned long long>(ClockMicros()),
+                 static_cast<long long>(UiPresentedFrames()));
+    if (atRest || nowMs - g_tickLogWrittenMs >= 1000) {
+        std::fflush(g_shell.tickLog);
+        g_tickLogWrittenMs = nowMs;
     }
 }
 
@@ -153,7 +157,6 @@ int RunMainLoop()
                 waking = false;
             }
             if (IdlePass(nowMs)) KeepAfterTick(stderr);
-            LogTick(nowMs);
             // At rest a tick changes nothing on the board and draws the
             // frame the tick before it drew: the board's state is the same,
             // the cursor and the selection change only with events, the HUD
@@ -165,6 +168,7 @@ int RunMainLoop()
             // waits for the next event with no timeout instead of waking 60
             // times a second.
             asleep = FrameAtRest();
+            LogTick(nowMs, asleep);
             continue;
         }
         bool got = NextWindowEvent(event, 0);

@@ -2,7 +2,7 @@
 // the wait for the next tick is SDL's own.
 #include "platform/window/window_internal.h"
 
-bool WaitOnConnection(SDL_Window*, int64_t)
+ConnectionWait WaitOnConnection(SDL_Window*, int64_t)
 {
-    return false;
+    return ConnectionWait::Unavailable;
 }

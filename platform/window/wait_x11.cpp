@@ -16,37 +16,39 @@
 namespace {
 
 SDL_Window* g_waitWindow = nullptr;
-int g_waitFd = -1;
+Display* g_waitDisplay = nullptr;
 
-int ConnectionOf(SDL_Window* window)
+Display* ConnectionOf(SDL_Window* window)
 {
     if (window != g_waitWindow) {
         g_waitWindow = window;
-        g_waitFd = -1;
+        g_waitDisplay = nullptr;
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
             info.subsystem == SDL_SYSWM_X11) {
-            g_waitFd = ConnectionNumber(info.info.x11.display);
+            g_waitDisplay = info.info.x11.display;
         }
     }
-    return g_waitFd;
+    return g_waitDisplay;
 }
 
 }  // namespace
 
-bool WaitOnConnection(SDL_Window* window, int64_t untilNs)
+ConnectionWait WaitOnConnection(SDL_Window* window, int64_t untilNs)
 {
-    const int fd = ConnectionOf(window);
-    if (fd < 0) return false;
+    Display* display = ConnectionOf(window);
+    if (display == nullptr) return ConnectionWait::Unavailable;
+    // Events that an earlier call read along with a reply are in Xlib's
+    // queue, not on the connection: counting them reads nothing.
+    if (XEventsQueued(display, QueuedAlready) > 0) return ConnectionWait::Ready;
     const int64_t leftNs = untilNs - MonotonicNs();
-    if (leftNs <= 0) return true;
-    pollfd connection{fd, POLLIN, 0};
+    if (leftNs <= 0) return ConnectionWait::TimedOut;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
     timespec timeout{};
     timeout.tv_sec = static_cast<time_t>(leftNs / 1000000000);
     timeout.tv_nsec = static_cast<long>(leftNs % 1000000000);
-    // Woken by an event, by the time, or by a signal: the caller looks
-    // at the events again in every case.
-    ppoll(&connection, 1, &timeout, nullptr);
-    return true;
+    // A signal ends the sleep too: the caller looks at the events then.
+    const int ready = ppoll(&connection, 1, &timeout, nullptr);
+    return ready == 0 ? ConnectionWait::TimedOut : ConnectionWait::Ready;
 }

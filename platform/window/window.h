@@ -102,7 +102,9 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs);
 // Waits for the next event until the clock reads dueMs; false when that
 // reading has come first. It wakes within the millisecond before dueMs
 // begins and sleeps the rest precisely, so a wait does not overshoot into
-// the millisecond after.
+// the millisecond after. For the caller that has just found no event with
+// NextWindowEvent(event, 0): what was queued then is not looked at again
+// before the wait.
 bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs);
 
 // The millisecond clock: whole milliseconds of the system's monotonic

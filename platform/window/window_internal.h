@@ -63,10 +63,17 @@ int32_t X11DesktopScale();
 // an X11 one: SDL hands it only one.
 void OfferIconsX11(SDL_Window* window, SDL_Surface* const* icons, int32_t count);
 
+// What a sleep on the window system's connection ended with.
+enum class ConnectionWait : int32_t {
+    Unavailable,  // the window is no X11 one: nothing was waited for
+    Ready,        // events are waiting to be read, or a signal came
+    TimedOut,     // the clock reached the time, with nothing to read
+};
+
 // Sleeps until the X server's connection of the window has something to
-// read, a signal comes or the monotonic clock reads untilNs; false at once
-// where the window is no X11 one.
-bool WaitOnConnection(SDL_Window* window, int64_t untilNs);
+// read, a signal comes or the monotonic clock reads untilNs; at once when
+// events read from the connection before are waiting in Xlib's queue.
+ConnectionWait WaitOnConnection(SDL_Window* window, int64_t untilNs);
 
 // The system's monotonic clock in nanoseconds.
 int64_t MonotonicNs();

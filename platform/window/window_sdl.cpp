@@ -479,14 +479,20 @@ bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
     const int64_t nowNs = MonotonicNs();
     const int64_t nowMs = nowNs / 1000000;
     const int64_t dueNs = (nowMs + static_cast<int32_t>(dueMs - static_cast<uint32_t>(nowMs))) * 1000000;
+    // The caller has just taken every event there was. The queue is read
+    // again only when the connection brings something: a wait that ran out
+    // with nothing to read needs no look at SDL's queue, and the caller's
+    // own look before the next tick keeps SDL's event handling running.
     for (;;) {
+        const ConnectionWait waited = WaitOnConnection(g_window.sdlWindow, dueNs);
+        if (waited == ConnectionWait::Unavailable) break;
+        if (waited == ConnectionWait::TimedOut) return false;
         SDL_Event sdl;
         if (SDL_PollEvent(&sdl) != 0) {
             event = Translate(sdl);
             return true;
         }
         if (MonotonicNs() >= dueNs) return false;
-        if (!WaitOnConnection(g_window.sdlWindow, dueNs)) break;
     }
     for (;;) {
         const int32_t remainingMs = static_cast<int32_t>(dueMs - ClockMs());
