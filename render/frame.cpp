@@ -2,6 +2,7 @@
 #include "render/frame.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "board/board.h"
 #include "render/cell_pass.h"
@@ -11,6 +12,16 @@
 char g_hudText[128];
 
 namespace {
+
+// The HUD's line as last formatted, and what it shows. It has room for
+// the longest line any score and frame rate make.
+struct HudLine {
+    char text[128];
+    bool made;
+    int score;
+    float tickSeconds;
+};
+HudLine g_hudLine{};
 
 void DrawOverlay(const Board& board, int32_t cell, int32_t offsetX, int32_t offsetY)
 {
@@ -26,12 +37,27 @@ void DrawOverlay(const Board& board, int32_t cell, int32_t offsetX, int32_t offs
 
 void FormatHud(char* out, size_t size, int score, float tickSeconds)
 {
-    const double frameRate = 1.0 / static_cast<double>(tickSeconds);
-    if (score > 0) {
-        std::snprintf(out, size, "SCORE [%d]              Frame Rate %3.1f", score, frameRate);
-    } else {
-        std::snprintf(out, size, "SCORE [GAMEOVER!]              Frame Rate %3.1f", frameRate);
+    // Nearly every tick shows the score and the frame rate of the tick
+    // before: the line is formatted only when one of them changed.
+    HudLine& line = g_hudLine;
+    if (!line.made || score != line.score || tickSeconds != line.tickSeconds) {
+        const double frameRate = 1.0 / static_cast<double>(tickSeconds);
+        if (score > 0) {
+            std::snprintf(line.text, sizeof line.text, "SCORE [%d]              Frame Rate %3.1f", score,
+                          frameRate);
+        } else {
+            std::snprintf(line.text, sizeof line.text, "SCORE [GAMEOVER!]              Frame Rate %3.1f",
+                          frameRate);
+        }
+        line.made = true;
+        line.score = score;
+        line.tickSeconds = tickSeconds;
     }
+    if (size == 0) return;
+    const size_t length = std::strlen(line.text);
+    const size_t copied = length < size ? length : size - 1;
+    std::memcpy(out, line.text, copied);
+    out[copied] = '\0';
 }
 
 void Render(float tickSeconds)

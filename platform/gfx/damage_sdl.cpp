@@ -156,11 +156,17 @@ void GatherRects(const bool* dirty, GfxDamage& damage)
 
 void FindDamage(const GfxDevice* device, const GfxFrame& shown, const GfxFrame& next, GfxDamage& damage)
 {
-    FileDraws(device, shown, damage.shownLists);
-    FileDraws(device, next, damage.nextLists);
+    GfxTileLists& shownLists = damage.lists[1 - damage.next];
+    GfxTileLists& nextLists = damage.lists[damage.next];
+    if (!damage.shownFiled) FileDraws(device, shown, shownLists);
+    FileDraws(device, next, nextLists);
     bool* dirty = damage.dirty;
     for (int32_t tile = 0; tile < GfxDamageColumns * GfxDamageRows; ++tile) {
-        dirty[tile] = !SameTile(shown, damage.shownLists, next, damage.nextLists, tile);
+        dirty[tile] = !SameTile(shown, shownLists, next, nextLists, tile);
+    }
+    for (int32_t i = 0; i < next.count; ++i) {
+        const GfxRect& bounds = nextLists.bounds[i];
+        damage.sensitive[i] = bounds.right > bounds.left && ClipSensitive(device, next.commands[i]);
     }
     // A draw that must not be cut, touching a changed square, is drawn
     // again whole: its squares join the changed ones, and it gets a
@@ -171,11 +177,8 @@ void FindDamage(const GfxDevice* device, const GfxFrame& shown, const GfxFrame& 
     for (bool grew = true; grew;) {
         grew = false;
         for (int32_t i = 0; i < next.count; ++i) {
-            const GfxRect& bounds = damage.nextLists.bounds[i];
-            if (bounds.right <= bounds.left || !ClipSensitive(device, next.commands[i]) ||
-                !AnyTile(dirty, bounds)) {
-                continue;
-            }
+            const GfxRect& bounds = nextLists.bounds[i];
+            if (!damage.sensitive[i] || !AnyTile(dirty, bounds)) continue;
             bool held = false;
             for (int32_t w = 0; w < damage.wholeCount; ++w) {
                 if (Contains(damage.wholes[w], bounds)) held = true;
@@ -203,4 +206,10 @@ void FindDamage(const GfxDevice* device, const GfxFrame& shown, const GfxFrame& 
         }
     }
     GatherRects(dirty, damage);
+}
+
+void DamagePresented(GfxDamage& damage, bool inParts)
+{
+    damage.shownFiled = inParts;
+    if (inParts) damage.next = 1 - damage.next;
 }

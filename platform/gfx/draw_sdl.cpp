@@ -240,9 +240,9 @@ bool ClipSensitive(const GfxDevice* device, const GfxCommand& command)
 void DrawFrameParts(GfxDevice* device, const GfxFrame& frame, const GfxDamage& damage)
 {
     SDL_RenderSetViewport(device->renderer, nullptr);
-    for (int32_t i = 0; i < damage.rectCount; ++i) DrawPart(device, frame, damage.nextLists, damage.rects[i]);
+    for (int32_t i = 0; i < damage.rectCount; ++i) DrawPart(device, frame, NextLists(damage), damage.rects[i]);
     // Last, so that what the pieces above cut is drawn over whole.
-    for (int32_t i = 0; i < damage.wholeCount; ++i) DrawPart(device, frame, damage.nextLists, damage.wholes[i]);
+    for (int32_t i = 0; i < damage.wholeCount; ++i) DrawPart(device, frame, NextLists(damage), damage.wholes[i]);
     SDL_RenderSetClipRect(device->renderer, nullptr);
 }
 

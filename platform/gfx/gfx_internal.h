@@ -88,8 +88,13 @@ struct GfxTileLists {
 };
 
 struct GfxDamage {
-    GfxTileLists shownLists;
-    GfxTileLists nextLists;
+    // The lists of the frame on screen and of the next one, by index: the
+    // next frame's lists serve as the shown frame's after it is presented
+    // in parts, as they were filed at the placement it stays shown at.
+    GfxTileLists lists[2];
+    int32_t next;       // the next frame's lists
+    bool shownFiled;    // lists[1 - next] are the frame on screen's
+    bool sensitive[GfxFrameCommandCapacity];  // the next frame's draws: ClipSensitive
     bool dirty[GfxDamageTiles];
     // What to draw again: the changed squares as rectangles, then the
     // rectangles that hold whole the draws that must not be cut.
@@ -277,6 +282,15 @@ GfxRect CommandBounds(const GfxDevice* device, const GfxFrame& frame, const GfxC
 bool ClipSensitive(const GfxDevice* device, const GfxCommand& command);
 // Finds what differs between the frame on screen and the next one.
 void FindDamage(const GfxDevice* device, const GfxFrame& shown, const GfxFrame& next, GfxDamage& damage);
+// The next frame's draws filed by the last FindDamage.
+inline const GfxTileLists& NextLists(const GfxDamage& damage)
+{
+    return damage.lists[damage.next];
+}
+// After a present: the next frame is on screen now, its lists the shown
+// frame's when it was presented in parts (FindDamage filed them), unknown
+// when it was drawn whole.
+void DamagePresented(GfxDamage& damage, bool inParts);
 // The placement of the picture in the render target as it is now: from
 // the window's size, or the offscreen frame's scale.
 PicturePlacement CurrentPlacement(GfxDevice* device);

@@ -100,7 +100,7 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     GfxDevice* device = new GfxDevice{};
     device->building = new GfxFrame;
     device->shown = new GfxFrame;
-    device->damage = new GfxDamage;
+    device->damage = new GfxDamage{};
     device->stretched = new GfxStretchCache{};
     ResetFrame(*device->building);
     ResetFrame(*device->shown);
@@ -311,6 +311,7 @@ void GfxPresent(GfxDevice* device)
         PresentWhole(device);
     }
     std::swap(device->building, device->shown);
+    DamagePresented(*device->damage, inParts);
     ResetFrame(*device->building);
     device->hasShown = true;
     device->invalid = false;
@@ -395,6 +396,8 @@ void GfxRedraw(GfxDevice* device)
 {
     if (device == nullptr) return;
     device->shownState = ShellState(device);
+    // The shown frame's draws are filed again: the placement may be new.
+    device->damage->shownFiled = false;
     if (device->hasShown) {
         DrawFrame(device, *device->shown);
         device->shownState.placement = device->placement;
