@@ -39,17 +39,40 @@ RegionPlan PlanRegion(const GfxDevice* device, const GfxCommand& command)
     return plan;
 }
 
-void DrawRegion(GfxDevice* device, const GfxCommand& command)
+// Whether the copy SDL's renderer makes of the source region is one at its
+// own size: it cuts the region to the image first and then stretches what
+// is left to the destination, so a region partly beyond the image is a
+// stretch; wholly beyond it, nothing is drawn.
+enum class SourceFit { Inside, Outside, Across };
+
+SourceFit FitOfSource(const SDL_Surface* pixels, const SDL_Rect& source)
+{
+    const SDL_Rect image{0, 0, pixels->w, pixels->h};
+    SDL_Rect cut{0, 0, 0, 0};
+    if (SDL_IntersectRect(&image, &source, &cut) != SDL_TRUE) return SourceFit::Outside;
+    return cut.x == source.x && cut.y == source.y && cut.w == source.w && cut.h == source.h ? SourceFit::Inside
+                                                                                           : SourceFit::Across;
+}
+
+void DrawRegion(GfxDevice* device, const GfxCommand& command, const SDL_Rect& clip)
 {
     const RegionPlan plan = PlanRegion(device, command);
     if (plan.dest.w <= 0 || plan.dest.h <= 0) return;
     GfxTextureLevel& level = *plan.level;
+    // Untinted copies at their own size into the game's own target are
+    // blended here; everything else goes through SDL's renderer.
+    SDL_Surface* own = command.argb == 0xFFFFFFFFu && command.flip == 0 ? OwnTarget(device) : nullptr;
     if (plan.kept) {
-        SDL_Texture* stretched = StretchedRegion(device, level.pixels, plan.source, plan.dest.w, plan.dest.h);
+        const GfxStretched* stretched = StretchedRegion(device, level.pixels, plan.source, plan.dest.w, plan.dest.h);
         if (stretched != nullptr) {
             const SDL_Rect whole{0, 0, plan.dest.w, plan.dest.h};
-            SetTextureTint(stretched, command.argb);
-            CheckDraw(device, "SDL_RenderCopy", SDL_RenderCopy(device->renderer, stretched, &whole, &plan.dest));
+            if (own != nullptr && stretched->pixels != nullptr) {
+                BlendOwn(own, clip, stretched->pixels, whole, plan.dest);
+                return;
+            }
+            SetTextureTint(stretched->texture, command.argb);
+            CheckDraw(device, "SDL_RenderCopy",
+                      SDL_RenderCopy(device->renderer, stretched->texture, &whole, &plan.dest));
             return;
         }
     }
@@ -58,10 +81,22 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command)
         // stretching into the scratch texture ourselves makes none.
         SDL_Rect stretched{};
         if (!ScratchRegion(device, level.pixels, plan.source, plan.dest.w, plan.dest.h, stretched)) return;
+        if (own != nullptr && device->scratchPixels != nullptr) {
+            BlendOwn(own, clip, device->scratchPixels, stretched, plan.dest);
+            return;
+        }
         SetTextureTint(device->scratchTexture, command.argb);
         CheckDraw(device, "SDL_RenderCopy",
                   SDL_RenderCopy(device->renderer, device->scratchTexture, &stretched, &plan.dest));
         return;
+    }
+    if (own != nullptr && !plan.scaled && level.pixels != nullptr && OwnPixelsFit(level.pixels)) {
+        const SourceFit fit = FitOfSource(level.pixels, plan.source);
+        if (fit == SourceFit::Outside) return;
+        if (fit == SourceFit::Inside) {
+            BlendOwn(own, clip, level.pixels, plan.source, plan.dest);
+            return;
+        }
     }
     SetTextureTint(level.image, command.argb);
     if (command.flip != 0) {
@@ -168,6 +203,11 @@ GfxRect Cut(const SDL_Rect& rect, const SDL_Rect& clip)
 void FillClear(GfxDevice* device, const GfxFrame& frame, const SDL_Rect& area)
 {
     if (!frame.cleared) return;
+    SDL_Surface* own = OwnTarget(device);
+    if (own != nullptr) {
+        FillOwn(own, area, area, frame.clearArgb);
+        return;
+    }
     SDL_Renderer* renderer = device->renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(frame.clearArgb >> 16),
@@ -192,7 +232,7 @@ void DrawPart(GfxDevice* device, const GfxFrame& frame, const GfxTileLists& list
         }
         const GfxCommand& command = frame.commands[i];
         if (command.kind == GfxCommandKind::Region) {
-            DrawRegion(device, command);
+            DrawRegion(device, command, area);
         } else {
             DrawText(device, frame, command);
         }
@@ -200,6 +240,13 @@ void DrawPart(GfxDevice* device, const GfxFrame& frame, const GfxTileLists& list
 }
 
 }  // namespace
+
+SDL_Surface* OwnTarget(const GfxDevice* device)
+{
+    if (!device->software) return nullptr;
+    SDL_Surface* target = device->windowPixels != nullptr ? device->windowPixels : device->target;
+    return OwnPixelsFit(target) ? target : nullptr;
+}
 
 SDL_Rect TargetRect(const PicturePlacement& placement, const SDL_Rect& client)
 {
@@ -284,7 +331,7 @@ void DrawFrame(GfxDevice* device, const GfxFrame& frame)
     for (int32_t i = 0; i < frame.count; ++i) {
         const GfxCommand& command = frame.commands[i];
         if (command.kind == GfxCommandKind::Region) {
-            DrawRegion(device, command);
+            DrawRegion(device, command, client);
         } else {
             DrawText(device, frame, command);
         }

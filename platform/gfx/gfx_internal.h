@@ -113,6 +113,7 @@ struct GfxStretched {
     int32_t width;
     int32_t height;
     SDL_Texture* texture;     // width by height, the stretched texels
+    SDL_Surface* pixels;      // over the texture's own texels (software renderer), else null
     int64_t lastUse;
 };
 
@@ -165,6 +166,7 @@ struct GfxDevice {
     // The software renderer's own scaling allocates on every call; scaled
     // regions are stretched into this instead and copied from its texture.
     SDL_Texture* scratchTexture;  // GfxScratchSide square, streaming
+    SDL_Surface* scratchPixels;   // over its texels (software renderer), else null
     // The frame last presented stays in the render target (the software
     // renderer's window surface, or the offscreen one), so a frame that
     // differs from it in places is drawn and presented only there.
@@ -309,8 +311,11 @@ GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, dou
 // The texels of source in from, stretched (linear filtering, as
 // SDL_SoftStretchLinear does it) to width by height, in a texture of that
 // size; made the first time and kept. Null when it cannot be made.
-SDL_Texture* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
-                             int32_t height);
+const GfxStretched* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source,
+                                    int32_t width, int32_t height);
+// A surface over a streaming texture's own texels, where the software
+// renderer keeps them; null where it cannot be had.
+SDL_Surface* TexelsOf(GfxDevice* device, SDL_Texture* texture);
 // The texels of source in from stretched to width by height (at most
 // GfxScratchSide each) in the device's scratch texture: where they lie
 // there, stretched now or found from a draw before. False when the
@@ -333,6 +338,23 @@ void PresentWhole(GfxDevice* device);
 void PresentRects(GfxDevice* device, const SDL_Rect* rects, int32_t count);
 // Gives the buffer back; after the renderer is destroyed.
 void ReleaseWindowPixels(GfxDevice* device);
+
+// Whether a surface's pixels are 32 bits with red, green and blue a byte
+// each where SDL's 32-bit formats with and without alpha put them: the
+// targets and sources FillOwn and BlendOwn draw as SDL does.
+bool OwnPixelsFit(const SDL_Surface* surface);
+// Fills rect of the target, cut to the clip, with the colour as the
+// target's format maps it (SDL_FillRect's pixels).
+void FillOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t argb);
+// Blends the texels of source over the target at dest (the same size),
+// cut to the source's image and to the clip: the pixels SDL's blended
+// copy of an ARGB8888 texture, untinted, gives.
+void BlendOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* from, const SDL_Rect& source,
+              const SDL_Rect& dest);
+// The surface the software renderer draws into, when it is the game's own
+// (the window's picture buffer, or the offscreen frame) and FillOwn and
+// BlendOwn may draw there; null otherwise.
+SDL_Surface* OwnTarget(const GfxDevice* device);
 
 // Sets a texture's colour and alpha modulation from an ARGB colour.
 void SetTextureTint(SDL_Texture* texture, uint32_t argb);

@@ -30,6 +30,7 @@ void DestroyDevice(GfxDevice* device)
 {
     if (device->stretched != nullptr) ForgetStretched(device, nullptr);
     delete device->stretched;
+    if (device->scratchPixels != nullptr) SDL_FreeSurface(device->scratchPixels);
     if (device->scratchTexture != nullptr) SDL_DestroyTexture(device->scratchTexture);
     if (device->renderer != nullptr) SDL_DestroyRenderer(device->renderer);
     ReleaseWindowPixels(device);
@@ -155,6 +156,7 @@ GfxDevice* GfxCreateDevice(GfxSystem* system, GfxWindow* window)
     }
     SDL_SetTextureBlendMode(device->scratchTexture, SDL_BLENDMODE_BLEND);
     WarmTexture(device->renderer, device->scratchTexture);
+    device->scratchPixels = TexelsOf(device, device->scratchTexture);
     return device;
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 void Drop(GfxStretchCache& cache, int32_t index)
 {
+    if (cache.entries[index].pixels != nullptr) SDL_FreeSurface(cache.entries[index].pixels);
     SDL_DestroyTexture(cache.entries[index].texture);
     cache.entries[index] = cache.entries[--cache.count];
 }
@@ -56,8 +57,25 @@ SDL_Texture* Stretch(SDL_Renderer* renderer, const SDL_Surface* from, const SDL_
 
 }  // namespace
 
-SDL_Texture* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
-                             int32_t height)
+SDL_Surface* TexelsOf(GfxDevice* device, SDL_Texture* texture)
+{
+    if (!device->software || texture == nullptr) return nullptr;
+    int width = 0;
+    int height = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return nullptr;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return nullptr;
+    // The software renderer hands out its surface's own pixels and keeps
+    // them where they are until the texture goes.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(texels, width, height, 32, pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_UnlockTexture(texture);
+    return surface;
+}
+
+const GfxStretched* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source,
+                                    int32_t width, int32_t height)
 {
     GfxStretchCache& cache = *device->stretched;
     ++cache.uses;
@@ -66,7 +84,7 @@ SDL_Texture* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const S
         if (entry.from == from && entry.width == width && entry.height == height && entry.source.x == source.x &&
             entry.source.y == source.y && entry.source.w == source.w && entry.source.h == source.h) {
             entry.lastUse = cache.uses;
-            return entry.texture;
+            return &entry;
         }
     }
     if (cache.count == GfxStretchedCapacity) {
@@ -78,8 +96,9 @@ SDL_Texture* StretchedRegion(GfxDevice* device, const SDL_Surface* from, const S
     }
     SDL_Texture* texture = Stretch(device->renderer, from, source, width, height);
     if (texture == nullptr) return nullptr;
-    cache.entries[cache.count++] = GfxStretched{from, source, width, height, texture, cache.uses};
-    return texture;
+    GfxStretched& entry = cache.entries[cache.count++];
+    entry = GfxStretched{from, source, width, height, texture, TexelsOf(device, texture), cache.uses};
+    return &entry;
 }
 
 bool ScratchRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
