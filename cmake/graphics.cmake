@@ -17,6 +17,7 @@ add_executable(tolvane-gfx-tests
   tests/font_match_test.cpp
   tests/draw_failure_test.cpp
   tests/sheet_levels_test.cpp
+  tests/own_blend_test.cpp
 )
 target_link_libraries(tolvane-gfx-tests PRIVATE tolvane-core tolvane-gfx-sdl tolvane-image tolvane-render
   tolvane-window tolvane-tree GTest::gtest_main)

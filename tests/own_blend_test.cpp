@@ -1,0 +1,130 @@
+// The software renderer's own fills and blended copies against SDL's: the
+// same pixels, byte for byte, over targets with and without alpha, for
+// texels of every kind of alpha and copies cut by the clip and by the
+// source image's edges.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/gfx_internal.h"
+
+namespace {
+
+constexpr int32_t Side = 37;  // not a multiple of four: every row has a tail
+
+// Texels of all kinds side by side: opaque and empty runs of four and
+// more, lone partial ones and every alpha value somewhere.
+SDL_Surface* MixedSource()
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_ARGB8888);
+    uint32_t seed = 12345;
+    for (int32_t y = 0; y < Side; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch);
+        for (int32_t x = 0; x < Side; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t colour = seed & 0xFFFFFFu;
+            const int32_t band = (x / 5 + y) % 4;
+            const uint32_t alpha = band == 0 ? 255u : band == 1 ? 0u : (x * 7 + y * 13) % 256;
+            row[x] = (alpha << 24) | colour;
+        }
+    }
+    return surface;
+}
+
+void Scribble(SDL_Surface* target)
+{
+    uint32_t seed = 777;
+    for (int32_t y = 0; y < target->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(target->pixels) + y * target->pitch);
+        for (int32_t x = 0; x < target->w; ++x) {
+            seed = seed * 22695477u + 1u;
+            row[x] = seed;
+        }
+    }
+}
+
+std::vector<uint32_t> Pixels(const SDL_Surface* surface)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(surface->w) * surface->h);
+    for (int32_t y = 0; y < surface->h; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(y) * surface->w],
+                    static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch,
+                    static_cast<size_t>(surface->w) * 4);
+    }
+    return pixels;
+}
+
+struct CopyCase {
+    const char* name;
+    SDL_Rect source;
+    SDL_Rect dest;  // its size is the source's
+    SDL_Rect clip;
+};
+
+const CopyCase CopyCases[] = {
+    {"whole image, no clip", {0, 0, Side, Side}, {5, 6, Side, Side}, {0, 0, 64, 64}},
+    {"part of it cut by the clip on every side", {2, 3, 30, 31}, {4, 4, 30, 31}, {9, 7, 17, 19}},
+    {"hanging over the target's edges", {0, 0, Side, Side}, {-9, 40, Side, Side}, {0, 0, 64, 64}},
+    {"source beyond the image's left and top", {-6, -4, 20, 20}, {10, 10, 20, 20}, {0, 0, 64, 64}},
+    {"source beyond the image's right and bottom", {25, 30, 20, 20}, {1, 2, 20, 20}, {0, 0, 64, 64}},
+    {"clip beside the copy", {0, 0, 10, 10}, {0, 0, 10, 10}, {20, 20, 5, 5}},
+};
+
+class OwnBlend : public ::testing::TestWithParam<Uint32> {};
+
+TEST_P(OwnBlend, CopiesAsSdlBlitsThem)
+{
+    SDL_Surface* source = MixedSource();
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+    for (const CopyCase& c : CopyCases) {
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, GetParam());
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, GetParam());
+        ASSERT_TRUE(OwnPixelsFit(ours) && OwnPixelsFit(source));
+        Scribble(ours);
+        Scribble(theirs);
+        BlendOwn(ours, c.clip, source, c.source, c.dest);
+        SDL_SetClipRect(theirs, &c.clip);
+        SDL_Rect source_rect = c.source;
+        SDL_Rect dest = c.dest;
+        SDL_BlitSurface(source, &source_rect, theirs, &dest);
+        EXPECT_EQ(Pixels(ours), Pixels(theirs)) << c.name;
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+    SDL_FreeSurface(source);
+}
+
+TEST_P(OwnBlend, FillsAsSdlFillsAndStaysInTheClip)
+{
+    const SDL_Rect fills[][2] = {
+        {{3, 4, 20, 9}, {0, 0, 64, 64}},     // inside
+        {{-5, 50, 90, 30}, {0, 0, 64, 64}},  // over the edges
+        {{0, 0, 64, 64}, {10, 11, 12, 13}},  // cut by the clip
+        {{0, 0, 5, 5}, {30, 30, 4, 4}},      // beside the clip
+    };
+    for (const auto& fill : fills) {
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, GetParam());
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, GetParam());
+        Scribble(ours);
+        Scribble(theirs);
+        const uint32_t argb = 0xC05987B2u;
+        FillOwn(ours, fill[1], fill[0], argb);
+        SDL_SetClipRect(theirs, &fill[1]);
+        SDL_FillRect(theirs, &fill[0], SDL_MapRGBA(theirs->format, 0x59, 0x87, 0xB2, 0xC0));
+        EXPECT_EQ(Pixels(ours), Pixels(theirs)) << fill[0].x << "," << fill[0].y;
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OwnBlend,
+                         ::testing::Values(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888),
+                         [](const ::testing::TestParamInfo<Uint32>& param) {
+                             return param.param == SDL_PIXELFORMAT_ARGB8888 ? std::string("WithAlpha")
+                                                                           : std::string("WithoutAlpha");
+                         });
+
+}  // namespace
