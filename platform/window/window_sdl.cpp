@@ -453,12 +453,35 @@ const char* WindowLastError()
     return g_windowError;
 }
 
+namespace {
+
+// Set when a wait on the X connection ran out with nothing to read: the
+// look at the events that follows takes what SDL has queued without
+// reading the connection again, which nothing has reached since, but for
+// one real read every QuietPumpMs, which keeps SDL's own timed chores
+// (the screen saver held off, a focus change settled) going.
+constexpr uint32_t QuietPumpMs = 100;
+bool g_connectionQuiet = false;
+uint32_t g_pumpedMs = 0;
+
+int PollEvent(SDL_Event& sdl)
+{
+    const uint32_t nowMs = ClockMs();
+    const bool quiet = g_connectionQuiet && nowMs - g_pumpedMs < QuietPumpMs;
+    g_connectionQuiet = false;
+    if (quiet) return SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ? 1 : 0;
+    g_pumpedMs = nowMs;
+    return SDL_PollEvent(&sdl);
+}
+
+}  // namespace
+
 bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
 {
     SDL_Event sdl;
     int got = 0;
     if (timeoutMs == 0) {
-        got = SDL_PollEvent(&sdl);
+        got = PollEvent(sdl);
     } else if (timeoutMs < 0) {
         got = SDL_WaitEvent(&sdl);
     } else {
@@ -481,12 +504,15 @@ bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
     const int64_t dueNs = (nowMs + static_cast<int32_t>(dueMs - static_cast<uint32_t>(nowMs))) * 1000000;
     // The caller has just taken every event there was. The queue is read
     // again only when the connection brings something: a wait that ran out
-    // with nothing to read needs no look at SDL's queue, and the caller's
-    // own look before the next tick keeps SDL's event handling running.
+    // with nothing to read needs no look at SDL's queue (and makes the
+    // caller's next look a quiet one, above).
     for (;;) {
         const ConnectionWait waited = WaitOnConnection(g_window.sdlWindow, dueNs);
         if (waited == ConnectionWait::Unavailable) break;
-        if (waited == ConnectionWait::TimedOut) return false;
+        if (waited == ConnectionWait::TimedOut) {
+            g_connectionQuiet = true;
+            return false;
+        }
         SDL_Event sdl;
         if (SDL_PollEvent(&sdl) != 0) {
             event = Translate(sdl);
