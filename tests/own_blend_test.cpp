@@ -128,3 +128,88 @@ INSTANTIATE_TEST_SUITE_P(Targets, OwnBlend,
                          });
 
 }  // namespace
+
+namespace {
+
+struct AroundCase {
+    const char* name;
+    std::vector<SDL_Rect> covers;
+};
+
+TEST(FillAround, FillsAllButTheCoversWithinTheClip)
+{
+    const SDL_Rect area{4, 5, 50, 40};
+    const SDL_Rect clip{0, 8, 60, 30};
+    const AroundCase cases[] = {
+        {"no cover", {}},
+        {"one inside", {{10, 12, 8, 9}}},
+        {"two overlapping", {{10, 12, 20, 9}, {20, 15, 20, 20}}},
+        {"side by side, touching", {{10, 10, 10, 10}, {20, 10, 10, 10}}},
+        {"hanging out of the area and the clip", {{-5, 0, 20, 20}, {40, 30, 40, 40}}},
+        {"beside the area", {{55, 0, 5, 5}}},
+    };
+    for (const AroundCase& c : cases) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        Scribble(target);
+        const std::vector<uint32_t> before = Pixels(target);
+        FillAround(target, clip, area, 0xFF112233u, c.covers.data(), static_cast<int32_t>(c.covers.size()));
+        const std::vector<uint32_t> after = Pixels(target);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 64; ++y) {
+            for (int32_t x = 0; x < 64; ++x) {
+                const SDL_Point p{x, y};
+                bool covered = false;
+                for (const SDL_Rect& cover : c.covers) covered = covered || SDL_PointInRect(&p, &cover);
+                const bool filled = SDL_PointInRect(&p, &area) && SDL_PointInRect(&p, &clip) && !covered;
+                const size_t i = static_cast<size_t>(y) * 64 + x;
+                if (after[i] != (filled ? 0xFF112233u : before[i])) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+        SDL_FreeSurface(target);
+    }
+}
+
+// A fill is left out under a draw's core on the word that every texel
+// there is opaque: for every cell of the sheet at the scales drawn from it,
+// the core holds only opaque texels, and a tile's covers most of it (all
+// but its rim).
+TEST(OpaqueCore, HoldsOnlyOpaqueTexelsAndMostOfATile)
+{
+    GfxSystem* system = GfxCreateSystem();
+    ASSERT_NE(system, nullptr) << GfxLastError();
+    GfxDevice* device = GfxCreateDevice(system, nullptr);
+    ASSERT_NE(device, nullptr) << GfxLastError();
+    GfxTexture* sheet = GfxLoadTexture(device, TOLVANE_SOURCE_DIR "/resources/tile.pdn", 640, 480, 0xFF000000u);
+    ASSERT_NE(sheet, nullptr) << GfxLastError();
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        int32_t factor = 0;
+        const GfxTextureLevel& level = TextureLevelFor(*sheet, scale, factor);
+        ASSERT_NE(level.pixels, nullptr);
+        const int32_t side = 64 * factor;
+        for (int32_t row = 0; row < 6; ++row) {
+            for (int32_t column = 0; column < 10; ++column) {
+                const SDL_Rect cell{column * side, row * side, side, side};
+                const SDL_Rect core = OpaqueCore(device, level.pixels, cell);
+                const bool tile = row % 2 == 0 || column < 5;
+                if (!tile) {
+                    EXPECT_EQ(core.w * core.h, 0) << "empty cell " << row << "," << column;
+                    continue;
+                }
+                EXPECT_GE(core.w * core.h * 10, side * side * 6) << "tile " << row << "," << column << " x" << factor;
+                int32_t clear = 0;
+                for (int32_t y = core.y; y < core.y + core.h; ++y) {
+                    const auto* texels = reinterpret_cast<const uint32_t*>(
+                        static_cast<const unsigned char*>(level.pixels->pixels) + (cell.y + y) * level.pixels->pitch);
+                    for (int32_t x = core.x; x < core.x + core.w; ++x) clear += (texels[cell.x + x] >> 24) != 0xFF;
+                }
+                EXPECT_EQ(clear, 0) << "tile " << row << "," << column << " x" << factor;
+            }
+        }
+    }
+    GfxRelease(sheet);
+    GfxRelease(device);
+    GfxRelease(system);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 // pixels with alpha on x86-64, and both are clipped as SDL clips them.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -115,15 +116,65 @@ bool OwnPixelsFit(const SDL_Surface* surface)
 
 void FillOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t argb)
 {
+    FillAround(target, clip, rect, argb, nullptr, 0);
+}
+
+void FillAround(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t argb,
+                const SDL_Rect* cores, int32_t coreCount)
+{
     const SDL_Rect bounds = TargetClip(target, clip);
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_IntersectRect(&bounds, &rect, &area) != SDL_TRUE) return;
     const uint32_t pixel = SDL_MapRGBA(target->format, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
                                        static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24));
-    uint32_t* first = Row(target, area.y) + area.x;
-    for (int32_t x = 0; x < area.w; ++x) first[x] = pixel;
-    const size_t bytes = static_cast<size_t>(area.w) * 4;
-    for (int32_t y = area.y + 1; y < area.y + area.h; ++y) std::memcpy(Row(target, y) + area.x, first, bytes);
+    // The cores within the area, and the rows where one begins or ends:
+    // between two such rows the same runs of every row are left to fill.
+    constexpr int32_t MaxCores = 64;
+    SDL_Rect inside[MaxCores];
+    int32_t count = 0;
+    int32_t edges[2 * MaxCores + 2];
+    int32_t edgeCount = 0;
+    edges[edgeCount++] = area.y;
+    edges[edgeCount++] = area.y + area.h;
+    for (int32_t i = 0; i < coreCount && count < MaxCores; ++i) {
+        SDL_Rect cut{0, 0, 0, 0};
+        if (SDL_IntersectRect(&area, &cores[i], &cut) != SDL_TRUE) continue;
+        inside[count++] = cut;
+        edges[edgeCount++] = cut.y;
+        edges[edgeCount++] = cut.y + cut.h;
+    }
+    std::sort(inside, inside + count, [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
+    std::sort(edges, edges + edgeCount);
+    const int32_t right = area.x + area.w;
+    for (int32_t e = 0; e + 1 < edgeCount; ++e) {
+        const int32_t top = edges[e];
+        const int32_t bottom = edges[e + 1];
+        if (top == bottom) continue;
+        // The runs of the band not under a core, left to right.
+        int32_t runs[2 * MaxCores + 2];
+        int32_t runCount = 0;
+        int32_t x = area.x;
+        for (int32_t i = 0; i < count; ++i) {
+            const SDL_Rect& core = inside[i];
+            if (core.y > top || core.y + core.h < bottom) continue;
+            if (core.x > x) {
+                runs[runCount++] = x;
+                runs[runCount++] = core.x;
+            }
+            x = std::max(x, core.x + core.w);
+        }
+        if (x < right) {
+            runs[runCount++] = x;
+            runs[runCount++] = right;
+        }
+        for (int32_t r = 0; r < runCount; r += 2) {
+            uint32_t* first = Row(target, top) + runs[r];
+            const int32_t width = runs[r + 1] - runs[r];
+            for (int32_t k = 0; k < width; ++k) first[k] = pixel;
+            const size_t bytes = static_cast<size_t>(width) * 4;
+            for (int32_t y = top + 1; y < bottom; ++y) std::memcpy(Row(target, y) + runs[r], first, bytes);
+        }
+    }
 }
 
 void BlendOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* from, const SDL_Rect& source,

@@ -200,12 +200,60 @@ GfxRect Cut(const SDL_Rect& rect, const SDL_Rect& clip)
     return GfxRect{cut.x, cut.y, cut.x + cut.w, cut.y + cut.h};
 }
 
-void FillClear(GfxDevice* device, const GfxFrame& frame, const SDL_Rect& area)
+// Where a region draw hides what lies below it, in the render target's
+// pixels: the opaque core of what it copies, when the copy is one at its
+// own size drawn into the game's own target. Empty otherwise.
+SDL_Rect CoverOf(GfxDevice* device, const GfxCommand& command)
+{
+    const SDL_Rect none{0, 0, 0, 0};
+    if (command.kind != GfxCommandKind::Region || command.argb != 0xFFFFFFFFu || command.flip != 0) return none;
+    const RegionPlan plan = PlanRegion(device, command);
+    if (plan.dest.w <= 0 || plan.dest.h <= 0) return none;
+    const SDL_Surface* from = nullptr;
+    SDL_Rect source = plan.source;
+    if (plan.kept) {
+        const GfxStretched* stretched =
+            StretchedRegion(device, plan.level->pixels, plan.source, plan.dest.w, plan.dest.h);
+        if (stretched == nullptr || stretched->pixels == nullptr) return none;
+        from = stretched->pixels;
+        source = SDL_Rect{0, 0, plan.dest.w, plan.dest.h};
+    } else if (!plan.scaled && plan.level->pixels != nullptr && OwnPixelsFit(plan.level->pixels) &&
+               FitOfSource(plan.level->pixels, plan.source) == SourceFit::Inside) {
+        from = plan.level->pixels;
+    } else {
+        return none;
+    }
+    const SDL_Rect core = OpaqueCore(device, from, source);
+    if (core.w <= 0 || core.h <= 0) return none;
+    return SDL_Rect{plan.dest.x + core.x, plan.dest.y + core.y, core.w, core.h};
+}
+
+bool Meets(const GfxRect& bounds, const GfxRect& part)
+{
+    return bounds.left < part.right && part.left < bounds.right && bounds.top < part.bottom &&
+           part.top < bounds.bottom;
+}
+
+// The frame's clear over the part (its area in target pixels), but for
+// where the frame's draws cover it with opaque texels: copied over
+// anything, those hide the clear whatever is drawn in between. The draws
+// that reach into the part are those its lists file there, or all of them
+// without lists.
+void FillClear(GfxDevice* device, const GfxFrame& frame, const GfxTileLists* lists, const GfxRect& part,
+               const SDL_Rect& area)
 {
     if (!frame.cleared) return;
     SDL_Surface* own = OwnTarget(device);
     if (own != nullptr) {
-        FillOwn(own, area, area, frame.clearArgb);
+        constexpr int32_t MaxCovers = 64;
+        SDL_Rect covers[MaxCovers];
+        int32_t count = 0;
+        for (int32_t i = 0; i < frame.count && count < MaxCovers; ++i) {
+            if (lists != nullptr && !Meets(lists->bounds[i], part)) continue;
+            const SDL_Rect cover = CoverOf(device, frame.commands[i]);
+            if (cover.w > 0) covers[count++] = cover;
+        }
+        FillAround(own, area, area, frame.clearArgb, covers, count);
         return;
     }
     SDL_Renderer* renderer = device->renderer;
@@ -223,13 +271,9 @@ void DrawPart(GfxDevice* device, const GfxFrame& frame, const GfxTileLists& list
     const SDL_Rect area = TargetRect(device->placement, SDL_Rect{part.left, part.top, part.right - part.left,
                                                                  part.bottom - part.top});
     SDL_RenderSetClipRect(device->renderer, &area);
-    FillClear(device, frame, area);
+    FillClear(device, frame, &lists, part, area);
     for (int32_t i = 0; i < frame.count; ++i) {
-        const GfxRect& bounds = lists.bounds[i];
-        if (bounds.left >= part.right || bounds.right <= part.left || bounds.top >= part.bottom ||
-            bounds.bottom <= part.top) {
-            continue;
-        }
+        if (!Meets(lists.bounds[i], part)) continue;
         const GfxCommand& command = frame.commands[i];
         if (command.kind == GfxCommandKind::Region) {
             DrawRegion(device, command, area);
@@ -327,7 +371,7 @@ void DrawFrame(GfxDevice* device, const GfxFrame& frame)
     }
     const SDL_Rect client = TargetRect(device->placement, SDL_Rect{0, 0, GfxFrameWidth, GfxFrameHeight});
     SDL_RenderSetClipRect(renderer, &client);
-    FillClear(device, frame, client);
+    FillClear(device, frame, nullptr, GfxRect{0, 0, GfxFrameWidth, GfxFrameHeight}, client);
     for (int32_t i = 0; i < frame.count; ++i) {
         const GfxCommand& command = frame.commands[i];
         if (command.kind == GfxCommandKind::Region) {

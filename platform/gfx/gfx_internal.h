@@ -132,10 +132,22 @@ struct GfxScratchRegion {
 };
 constexpr int32_t GfxScratchRegions = 64;
 
+// The opaque core of a region: a rectangle (in the region's texels) whose
+// texels are all opaque, so that a copy of the region hides whatever lies
+// below it there. Empty where the region's centre is not opaque.
+struct GfxCore {
+    const SDL_Surface* from;
+    SDL_Rect source;
+    SDL_Rect core;
+};
+constexpr int32_t GfxCoreCapacity = 128;
+
 struct GfxStretchCache {
     int32_t count;
     int64_t uses;
     GfxStretched entries[GfxStretchedCapacity];
+    int32_t coreCount;
+    GfxCore cores[GfxCoreCapacity];
     int32_t scratchCount;
     int32_t rowLeft;    // where the next region goes in the scratch's last row
     int32_t rowTop;
@@ -322,8 +334,16 @@ SDL_Surface* TexelsOf(GfxDevice* device, SDL_Texture* texture);
 // texture cannot be written.
 bool ScratchRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
                    int32_t height, SDL_Rect& at);
-// Drops the stretched regions of a level's pixels that are going away, or
-// of all levels for null.
+// The opaque core of the texels of source in from (see GfxCore), found the
+// first time and kept until the pixels are forgotten.
+SDL_Rect OpaqueCore(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source);
+// Fills area of the target, within the clip, with the colour as FillOwn
+// does, but for the cores: rectangles that draws after the fill cover with
+// opaque texels, where the fill could never be seen.
+void FillAround(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& area, uint32_t argb,
+                const SDL_Rect* cores, int32_t coreCount);
+// Drops the stretched regions (and the opaque cores) of a level's pixels
+// that are going away, or of all levels for null.
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
 
 // A software renderer on the window's own picture buffer, sized as the

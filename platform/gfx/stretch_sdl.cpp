@@ -7,9 +7,24 @@
 
 namespace {
 
+void ForgetCores(GfxStretchCache& cache, const SDL_Surface* from)
+{
+    for (int32_t i = 0; i < cache.coreCount;) {
+        if (from == nullptr || cache.cores[i].from == from) {
+            cache.cores[i] = cache.cores[--cache.coreCount];
+        } else {
+            ++i;
+        }
+    }
+}
+
 void Drop(GfxStretchCache& cache, int32_t index)
 {
-    if (cache.entries[index].pixels != nullptr) SDL_FreeSurface(cache.entries[index].pixels);
+    // The cores found in its texels go with them.
+    if (cache.entries[index].pixels != nullptr) {
+        ForgetCores(cache, cache.entries[index].pixels);
+        SDL_FreeSurface(cache.entries[index].pixels);
+    }
     SDL_DestroyTexture(cache.entries[index].texture);
     cache.entries[index] = cache.entries[--cache.count];
 }
@@ -134,10 +149,77 @@ bool ScratchRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& s
     return true;
 }
 
+namespace {
+
+bool Opaque(const SDL_Surface* from, int32_t x, int32_t y)
+{
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(from->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * from->pitch);
+    return (row[x] >> 24) == 0xFF;
+}
+
+bool OpaqueColumn(const SDL_Surface* from, int32_t x, int32_t top, int32_t bottom)
+{
+    for (int32_t y = top; y < bottom; ++y) {
+        if (!Opaque(from, x, y)) return false;
+    }
+    return true;
+}
+
+bool OpaqueRow(const SDL_Surface* from, int32_t y, int32_t left, int32_t right)
+{
+    for (int32_t x = left; x < right; ++x) {
+        if (!Opaque(from, x, y)) return false;
+    }
+    return true;
+}
+
+// Grows a rectangle from the region's centre texel a side at a time while
+// the texels it takes in are all opaque. Not always the largest such
+// rectangle, but for a tile, opaque but for its rim, nearly all of it.
+SDL_Rect FindCore(const SDL_Surface* from, const SDL_Rect& source)
+{
+    const SDL_Rect image{0, 0, from->w, from->h};
+    SDL_Rect region{};
+    if (SDL_IntersectRect(&image, &source, &region) != SDL_TRUE) return SDL_Rect{0, 0, 0, 0};
+    int32_t left = region.x + region.w / 2;
+    int32_t top = region.y + region.h / 2;
+    if (!Opaque(from, left, top)) return SDL_Rect{0, 0, 0, 0};
+    int32_t right = left + 1;
+    int32_t bottom = top + 1;
+    for (bool grew = true; grew;) {
+        const bool wider = left > region.x && OpaqueColumn(from, left - 1, top, bottom);
+        if (wider) --left;
+        const bool widerRight = right < region.x + region.w && OpaqueColumn(from, right, top, bottom);
+        if (widerRight) ++right;
+        const bool taller = top > region.y && OpaqueRow(from, top - 1, left, right);
+        if (taller) --top;
+        const bool tallerBelow = bottom < region.y + region.h && OpaqueRow(from, bottom, left, right);
+        if (tallerBelow) ++bottom;
+        grew = wider || widerRight || taller || tallerBelow;
+    }
+    return SDL_Rect{left - source.x, top - source.y, right - left, bottom - top};
+}
+
+}  // namespace
+
+SDL_Rect OpaqueCore(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source)
+{
+    GfxStretchCache& cache = *device->stretched;
+    for (int32_t i = 0; i < cache.coreCount; ++i) {
+        if (cache.cores[i].from == from && SameRegion(cache.cores[i].source, source)) return cache.cores[i].core;
+    }
+    if (cache.coreCount == GfxCoreCapacity) cache.coreCount = 0;
+    const SDL_Rect core = FindCore(from, source);
+    cache.cores[cache.coreCount++] = GfxCore{from, source, core};
+    return core;
+}
+
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from)
 {
     if (device == nullptr || device->stretched == nullptr) return;
     GfxStretchCache& cache = *device->stretched;
+    ForgetCores(cache, from);
     for (int32_t i = 0; i < cache.scratchCount;) {
         if (from == nullptr || cache.scratch[i].from == from) {
             cache.scratch[i] = cache.scratch[--cache.scratchCount];

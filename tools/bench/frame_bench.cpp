@@ -1,10 +1,14 @@
 // Benchmarks of whole ticks on the offscreen SDL renderer, at rest, during a
 // vanish and during a refill, beside the floor: a clear plus 54 plain 64 by
 // 64 blended copies from the same sheet on the same kind of renderer, with no
-// game logic. Run in a folder holding tile.pdn.
+// game logic. Run in a folder holding tile.pdn (and its larger sheets, for
+// --scale N).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <SDL_image.h>
 
 #include "platform/gfx/gfx.h"
@@ -62,6 +66,10 @@ BENCHMARK(BM_Floor);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // --scale N draws the frames at N times the size, as tolvane-sim's does.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale") == 0) GfxSetOffscreenScale(std::atoi(argv[i + 1]), 1);
+    }
     if (!StartGame()) {
         std::fprintf(stderr, "tolvane-bench-frame: %s\n", GfxLastError());
         return 1;
