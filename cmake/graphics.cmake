@@ -7,6 +7,7 @@ endif()
 
 add_executable(tolvane-gfx-tests
   tests/child_process.cpp
+  tests/compose_posix_test.cpp
   tests/frames_test.cpp
   tests/gfx_sdl_test.cpp
   tests/glyph_test.cpp

@@ -36,6 +36,13 @@ void ChooseVideoDriver();
 // environment that chose it; drivers are the ones SDL was built with.
 std::string VideoFailure(const std::vector<std::string>& drivers, const char* sdlError);
 
+// Around the start of SDL's video system, which opens the X input method:
+// Xlib is to read no compose table (the sequences of keys that make a
+// character), which the game, taking no text, never uses; afterwards the
+// environment is as it was (compose_posix.cpp, compose_win.cpp).
+void LeaveComposeTableUnread();
+void RestoreComposeTable();
+
 // Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT)
 // alone, so that until the window exists they keep the actions they had
 // and end a start-up that hangs.

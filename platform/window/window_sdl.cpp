@@ -334,7 +334,13 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
         SetWindowError("cannot start SDL's events");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // SDL's events started its D-Bus connection (and any helper that
+    // starts), so what the video start reads of the environment here is
+    // the game's alone.
+    LeaveComposeTableUnread();
+    const int videoStatus = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    RestoreComposeTable();
+    if (videoStatus != 0) {
         SetDisplayError(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
         return nullptr;
