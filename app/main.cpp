@@ -37,6 +37,14 @@ int main(int argc, char** argv)
     WindowShape saved{};
     std::string why;
     const SettingsRead settings = LoadSettings(settingsPath, saved, why);
+    // The tile sheet and the HUD font's face need no window: they are read
+    // beside the main thread while the window opens. What the video start
+    // changes in the environment is changed before.
+    if (!StartWindowSystem()) {
+        ReportStartupFailure(Printable(WindowLastError()).c_str());
+        return 1;
+    }
+    PrepareGraphics();
     GfxWindow* window = OpenGameWindow(settings == SettingsRead::Loaded ? &saved : nullptr);
     if (window == nullptr) {
         ReportStartupFailure(Printable(WindowLastError()).c_str());
@@ -47,6 +55,7 @@ int main(int argc, char** argv)
         CloseGameWindow(window);
         return 1;
     }
+    EndWindowSystemStart();
     // Warnings once the game has started, so that a failed start stays one line.
     if (settings == SettingsRead::Ignored) {
         Say(stderr, "tolvane: warning: ignoring the settings in %s (%s); the window opens at its first size\n",

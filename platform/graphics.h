@@ -43,6 +43,12 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
 // the whole copy read first, so it draws what it would have drawn.
 void GfxExpectRows(GfxTexture* texture, int32_t rows);
 GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const char* face);
+// Before there is a device: starts reading and decoding the image file, and
+// finding the font's face, beside the calling thread, for GfxLoadTexture
+// and GfxCreateFont with the same arguments to take up; what they then
+// return, or the error they report, is the same as without.
+void GfxPrepareTexture(const char* path, int32_t width, int32_t height, uint32_t colorKey);
+void GfxPrepareFont(int32_t height, int32_t weight, const char* face);
 GfxSprite* GfxCreateSprite(GfxDevice* device);
 void GfxRelease(GfxSprite* sprite);
 void GfxRelease(GfxFont* font);

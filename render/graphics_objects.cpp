@@ -11,6 +11,25 @@ GfxTexture* g_tileSheet = nullptr;
 GfxFont* g_font = nullptr;
 GfxSprite* g_sprite = nullptr;
 
+namespace {
+
+// The tile sheet is drawn at 640 by 480, its opaque black transparent; the
+// HUD's line is 12 pixels high, bold, in the face the game was drawn with.
+constexpr int32_t SheetWidth = 640;
+constexpr int32_t SheetHeight = 480;
+constexpr uint32_t SheetKey = 0xFF000000u;
+constexpr int32_t HudHeight = 12;
+constexpr int32_t HudWeight = 700;
+const char* const HudFace = "돋음";
+
+}  // namespace
+
+void PrepareGraphics()
+{
+    GfxPrepareTexture(DataFile("tile.pdn").c_str(), SheetWidth, SheetHeight, SheetKey);
+    GfxPrepareFont(HudHeight, HudWeight, HudFace);
+}
+
 bool InitD3D(GfxWindow* window)
 {
     g_d3d = GfxCreateSystem();
@@ -18,8 +37,7 @@ bool InitD3D(GfxWindow* window)
         g_device = GfxCreateDevice(g_d3d, window);
     }
     if (g_device != nullptr) {
-        // Opaque black in the sheet is transparent.
-        g_tileSheet = GfxLoadTexture(g_device, DataFile("tile.pdn").c_str(), 640, 480, 0xFF000000u);
+        g_tileSheet = GfxLoadTexture(g_device, DataFile("tile.pdn").c_str(), SheetWidth, SheetHeight, SheetKey);
     }
     if (g_tileSheet != nullptr) {
         // The board draws from the sheet's bands only; the rows below them
@@ -28,7 +46,7 @@ bool InitD3D(GfxWindow* window)
     }
     if (g_tileSheet != nullptr) {
         CreateBoard();
-        g_font = GfxCreateFont(g_device, 12, 700, "돋음");
+        g_font = GfxCreateFont(g_device, HudHeight, HudWeight, HudFace);
     }
     if (g_font != nullptr) {
         g_sprite = GfxCreateSprite(g_device);

@@ -1,6 +1,7 @@
 // The compose table left unread while video starts: in between, Xlib finds
 // a compose file name that names no file; afterwards the environment holds
-// what it held before, a name the player set or none.
+// what it held before, a name the player set or none, however often either
+// step is taken.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,10 +21,13 @@ TEST(ComposeTable, UnreadDuringTheVideoStartAndTheEnvironmentAsBeforeAfterwards)
         } else {
             unsetenv("XCOMPOSEFILE");
         }
+        // A second start after a failed one leaves it as the first did.
+        LeaveComposeTableUnread();
         LeaveComposeTableUnread();
         const char* during = std::getenv("XCOMPOSEFILE");
         ASSERT_NE(during, nullptr);
         EXPECT_STREQ(during, "");
+        RestoreComposeTable();
         RestoreComposeTable();
         const char* after = std::getenv("XCOMPOSEFILE");
         if (c.before == nullptr) {

@@ -476,7 +476,6 @@ TEST_F(SheetLoader, ReadsImagesByContentWhateverTheNameAndScalesThem)
         {"a larger PNG", 1280, 960, 'p'},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         SDL_Surface* image = MakeSheet(c.width, c.height);
         if (c.format == 'b') {
             SDL_SaveBMP(image, "tile.pdn");
@@ -486,20 +485,27 @@ TEST_F(SheetLoader, ReadsImagesByContentWhateverTheNameAndScalesThem)
             IMG_SavePNG(image, "tile.pdn");
         }
         SDL_FreeSurface(image);
-        GfxTexture* sheet = GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack);
-        ASSERT_NE(sheet, nullptr) << GfxLastError();
-        // Cell 0's red and yellow quadrants land where the 640 by 480 layout
-        // puts them.
-        EXPECT_PRED3(Near, DrawnAt(sheet, 40, 56), Red, 8);
-        EXPECT_PRED3(Near, DrawnAt(sheet, 88, 104), Yellow, 8);
-        GfxRelease(sheet);
+        // Read when asked for, and decoded beside the main thread first.
+        for (const bool prepared : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (prepared ? ", prepared" : ""));
+            if (prepared) GfxPrepareTexture("tile.pdn", 640, 480, OpaqueBlack);
+            GfxTexture* sheet = GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack);
+            ASSERT_NE(sheet, nullptr) << GfxLastError();
+            // Cell 0's red and yellow quadrants land where the 640 by 480
+            // layout puts them.
+            EXPECT_PRED3(Near, DrawnAt(sheet, 40, 56), Red, 8);
+            EXPECT_PRED3(Near, DrawnAt(sheet, 88, 104), Yellow, 8);
+            GfxRelease(sheet);
+        }
     }
 
-    // A single pixel is an image too: scaled, it fills the whole sheet.
+    // A single pixel is an image too: scaled, it fills the whole sheet. A
+    // sheet prepared with other arguments is not the one loaded.
     SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(dot, nullptr, Green);
     IMG_SavePNG(dot, "tile.pdn");
     SDL_FreeSurface(dot);
+    GfxPrepareTexture("tile.pdn", 320, 240, OpaqueBlack);
     GfxTexture* sheet = GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack);
     ASSERT_NE(sheet, nullptr) << GfxLastError();
     EXPECT_EQ(DrawnAt(sheet, 60, 70), Green);
@@ -555,20 +561,26 @@ TEST_F(SheetLoader, RefusesWhatIsNoUsableImageWithOneLineSayingWhy)
          "the image is 5000 by 5000 pixels, larger than the 4096 by 4096 a tile sheet may be"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RemoveAll("tile.pdn");
-        c.make();
-        SDL_SetError("Couldn't open icon16.png");
-        EXPECT_EQ(GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack), nullptr);
-        const std::string message = GfxLastError();
-        const std::string reason = c.reason;
-        if (reason.back() == '(') {
-            EXPECT_EQ(message.rfind(Message(c.reason), 0), 0u) << message;
-            EXPECT_EQ(message.back(), ')') << message;
-        } else {
-            EXPECT_EQ(message, Message(c.reason));
+        // A sheet decoded beside the main thread is refused with the same
+        // line, on the main thread's error line (first, so that the line
+        // cannot stand from the case before).
+        for (const bool prepared : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (prepared ? ", prepared" : ""));
+            RemoveAll("tile.pdn");
+            c.make();
+            if (prepared) GfxPrepareTexture("tile.pdn", 640, 480, OpaqueBlack);
+            SDL_SetError("Couldn't open icon16.png");
+            EXPECT_EQ(GfxLoadTexture(device_, "tile.pdn", 640, 480, OpaqueBlack), nullptr);
+            const std::string message = GfxLastError();
+            const std::string reason = c.reason;
+            if (reason.back() == '(') {
+                EXPECT_EQ(message.rfind(Message(c.reason), 0), 0u) << message;
+                EXPECT_EQ(message.back(), ')') << message;
+            } else {
+                EXPECT_EQ(message, Message(c.reason));
+            }
+            EXPECT_EQ(message.find('\n'), std::string::npos);
         }
-        EXPECT_EQ(message.find('\n'), std::string::npos);
     }
 }
 

@@ -5,8 +5,49 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <system_error>
+#include <thread>
 
 const FontAdvice g_fontAdvice{"fontconfig", " (Debian: fonts-dejavu-core)", "NanumGothic", " (Debian: fonts-nanum)"};
+
+namespace {
+
+// The faces found ahead for one family and weight: the thread alone
+// writes them until it is joined, and they hold until the lookup ends.
+struct FoundAhead {
+    bool asked = false;
+    std::string family;
+    int32_t weight = 0;
+    bool namedFound = false;
+    FontFace named{};
+    bool sansFound = false;
+    FontFace sans{};
+    std::thread thread;
+
+    void Join()
+    {
+        if (thread.joinable()) thread.join();
+    }
+    // A start that fails before the faces are asked for ends the process
+    // with the thread perhaps still looking: it is waited for then.
+    ~FoundAhead() { Join(); }
+};
+
+FoundAhead g_ahead;
+
+bool LookUpNamedFace(const char* family, int32_t weight, FontFace& face);
+bool LookUpSansFace(int32_t weight, FontFace& face);
+
+void LookAhead(FoundAhead* ahead)
+{
+    // Most of the time goes into reading fontconfig's configuration.
+    if (FcInit() != FcTrue) return;
+    ahead->namedFound = LookUpNamedFace(ahead->family.c_str(), ahead->weight, ahead->named);
+    ahead->sansFound = LookUpSansFace(ahead->weight, ahead->sans);
+}
+
+}  // namespace
 
 bool StartFontLookup()
 {
@@ -15,7 +56,25 @@ bool StartFontLookup()
 
 void EndFontLookup()
 {
+    g_ahead.Join();
+    g_ahead.asked = false;
     FcFini();
+}
+
+void FindFacesAhead(const char* family, int32_t weight)
+{
+    g_ahead.Join();
+    g_ahead.asked = false;
+    g_ahead.family = family;
+    g_ahead.weight = weight;
+    g_ahead.namedFound = false;
+    g_ahead.sansFound = false;
+    // Without a thread the faces are looked for when they are asked for.
+    try {
+        g_ahead.thread = std::thread(LookAhead, &g_ahead);
+        g_ahead.asked = true;
+    } catch (const std::system_error&) {
+    }
 }
 
 namespace {
@@ -168,9 +227,7 @@ bool TakeFace(FcPattern* match, FontFace& face)
     return found;
 }
 
-}  // namespace
-
-bool FindNamedFace(const char* family, int32_t weight, FontFace& face)
+bool LookUpNamedFace(const char* family, int32_t weight, FontFace& face)
 {
     FcPattern* match = MatchFace(family, nullptr, weight);
     if (match != nullptr && !FaceHasFamily(match, family)) {
@@ -180,10 +237,32 @@ bool FindNamedFace(const char* family, int32_t weight, FontFace& face)
     return TakeFace(match, face);
 }
 
-bool FindSansFace(int32_t weight, FontFace& face)
+bool LookUpSansFace(int32_t weight, FontFace& face)
 {
     bool hasHangul = false;
     const bool found = TakeFace(MatchSansFace(weight, hasHangul), face);
     face.hasHangul = hasHangul;
     return found;
+}
+
+}  // namespace
+
+bool FindNamedFace(const char* family, int32_t weight, FontFace& face)
+{
+    if (g_ahead.asked && g_ahead.weight == weight && g_ahead.family == family) {
+        g_ahead.Join();
+        if (g_ahead.namedFound) face = g_ahead.named;
+        return g_ahead.namedFound;
+    }
+    return LookUpNamedFace(family, weight, face);
+}
+
+bool FindSansFace(int32_t weight, FontFace& face)
+{
+    if (g_ahead.asked && g_ahead.weight == weight) {
+        g_ahead.Join();
+        if (g_ahead.sansFound) face = g_ahead.sans;
+        return g_ahead.sansFound;
+    }
+    return LookUpSansFace(weight, face);
 }

@@ -59,6 +59,8 @@ void EndFontLookup()
     // The bytes stay: a font opened from them may still be open.
 }
 
+void FindFacesAhead(const char*, int32_t) {}
+
 bool FindNamedFace(const char* family, int32_t weight, FontFace& face)
 {
     const Looked& looked = LookUp(family, weight);

@@ -37,6 +37,13 @@ bool FindNamedFace(const char* family, int32_t weight, FontFace& face);
 // no scalable face for Latin text at all.
 bool FindSansFace(int32_t weight, FontFace& face);
 
+// Starts finding, beside the calling thread, the faces that
+// FindNamedFace(family, weight) and FindSansFace(weight) are to find, the
+// lookup started first; those calls then wait for what it found instead
+// of looking again, until the lookup ends. On Windows they look when
+// asked, as before (its lookup keeps every face it read).
+void FindFacesAhead(const char* family, int32_t weight);
+
 // The face at a point size; null with SDL_ttf's error set.
 TTF_Font* OpenFace(const FontFace& face, int32_t pointSize);
 // What to call the face in a message: its file, or its family where it

@@ -257,7 +257,8 @@ struct GfxSprite {
     bool open;  // between GfxBeginSprites and GfxEndSprites
 };
 
-// Sets the line GfxLastError() returns, printf style.
+// Sets the line GfxLastError() returns, printf style. Each thread has a
+// line of its own.
 void SetGfxError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The error line as it stands, to put back after an attempt whose failure
 // is no failure of the game.
@@ -266,6 +267,20 @@ struct GfxErrorLine {
 };
 GfxErrorLine KeepGfxError();
 void RestoreGfxError(const GfxErrorLine& kept);
+
+// Reads the sheet at path and decodes it at width by height, keyed, with its
+// half-turned copy; false with the error set, both null then. Any thread
+// may call it.
+bool DecodeSheetFile(const char* path, int32_t width, int32_t height, uint32_t colorKey, SDL_Surface*& upright,
+                     SDL_Surface*& turned);
+// The sheet GfxPrepareTexture decoded beside the main thread, waited for:
+// false when none was prepared with these arguments (one prepared with
+// others is let go); else true, with its two surfaces, or both null and
+// the error it met set as the error line (prepare_sdl.cpp).
+bool TakePreparedSheet(const char* path, int32_t width, int32_t height, uint32_t colorKey, SDL_Surface*& upright,
+                       SDL_Surface*& turned);
+// Waits for a sheet being prepared and lets it go, taken or not.
+void LetGoPreparedSheet();
 
 // Writes the picture to path as a PNG: a regular file, or a new one, gets
 // the whole picture or stays as it was; a symbolic link keeps pointing

@@ -21,7 +21,9 @@
 
 namespace {
 
-char g_gfxError[1024];
+// A thread's own: the sheet decoded beside the main thread says why it
+// failed without touching the main thread's line.
+thread_local char g_gfxError[1024];
 // The offscreen scale as a fraction, num / den.
 int32_t g_offscreenNum = 1;
 int32_t g_offscreenDen = 1;
@@ -80,6 +82,8 @@ GfxSystem* GfxCreateSystem()
 void GfxRelease(GfxSystem* system)
 {
     if (system == nullptr) return;
+    // A sheet still decoding uses the image readers ended below.
+    LetGoPreparedSheet();
     TTF_Quit();
     IMG_Quit();
     // The font matching's configuration; without this it outlives the game.

@@ -432,6 +432,27 @@ void GfxExpectRows(GfxTexture* texture, int32_t rows)
     texture->expectedRows = rows < 1 ? 1 : rows > texture->height ? texture->height : rows;
 }
 
+bool DecodeSheetFile(const char* path, int32_t width, int32_t height, uint32_t colorKey, SDL_Surface*& upright,
+                     SDL_Surface*& turned)
+{
+    upright = nullptr;
+    turned = nullptr;
+    std::vector<unsigned char> bytes;
+    if (!ReadSheet(path, bytes)) return false;
+    SDL_Surface* image = DecodeSheet(path, bytes, width, height, colorKey, true);
+    if (image == nullptr) return false;
+    turned = TurnedCopy(image);
+    if (turned == nullptr) {
+        char reason[512];
+        SDL_snprintf(reason, sizeof reason, "no room for its turned copy (%s)", SDL_GetError());
+        SDL_FreeSurface(image);
+        Refuse(path, reason);
+        return false;
+    }
+    upright = image;
+    return true;
+}
+
 GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, int32_t height,
                            uint32_t colorKey)
 {
@@ -444,18 +465,13 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
         Refuse(path, "the size asked for is out of range");
         return nullptr;
     }
-    std::vector<unsigned char> bytes;
-    if (!ReadSheet(path, bytes)) return nullptr;
-    SDL_Surface* upright = DecodeSheet(path, bytes, width, height, colorKey, true);
-    if (upright == nullptr) return nullptr;
-    SDL_Surface* turned = TurnedCopy(upright);
-    if (turned == nullptr) {
-        char reason[512];
-        SDL_snprintf(reason, sizeof reason, "no room for its turned copy (%s)", SDL_GetError());
-        SDL_FreeSurface(upright);
-        Refuse(path, reason);
+    SDL_Surface* upright = nullptr;
+    SDL_Surface* turned = nullptr;
+    if (!TakePreparedSheet(path, width, height, colorKey, upright, turned) &&
+        !DecodeSheetFile(path, width, height, colorKey, upright, turned)) {
         return nullptr;
     }
+    if (upright == nullptr) return nullptr;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     GfxTexture* texture = new GfxTexture{};

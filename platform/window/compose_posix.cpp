@@ -9,6 +9,7 @@
 
 namespace {
 
+bool g_left = false;
 bool g_hadComposeFile = false;
 std::string g_composeFile;
 
@@ -16,6 +17,8 @@ std::string g_composeFile;
 
 void LeaveComposeTableUnread()
 {
+    if (g_left) return;
+    g_left = true;
     const char* file = std::getenv("XCOMPOSEFILE");
     g_hadComposeFile = file != nullptr;
     g_composeFile = file != nullptr ? file : "";
@@ -26,6 +29,8 @@ void LeaveComposeTableUnread()
 
 void RestoreComposeTable()
 {
+    if (!g_left) return;
+    g_left = false;
     if (g_hadComposeFile) {
         setenv("XCOMPOSEFILE", g_composeFile.c_str(), 1);
     } else {

@@ -59,11 +59,20 @@ struct WindowEvent {
     bool repeat;
 };
 
+// Starts SDL's events and changes the environment as the video system's
+// start is to find it, so that the start's other threads may begin after
+// it and read the environment while the window opens. False on failure,
+// with WindowLastError() saying why in one line. OpenGameWindow does it
+// when it was not done.
+bool StartWindowSystem();
 // Opens the video system and the game window, shown, resizable down to the
 // picture's own size, with the shape asked for (null: FirstWindowShape of
 // the display). Null on failure, with WindowLastError() saying why in one
 // line.
 GfxWindow* OpenGameWindow(const WindowShape* shape);
+// Once the start's other threads are done: the environment as the game
+// found it.
+void EndWindowSystemStart();
 // The window's shape now; the start's shape when it is not open.
 WindowShape GameWindowShape();
 // Into or out of fullscreen on the window's display (the desktop's own

@@ -39,7 +39,8 @@ std::string VideoFailure(const std::vector<std::string>& drivers, const char* sd
 // Around the start of SDL's video system, which opens the X input method:
 // Xlib is to read no compose table (the sequences of keys that make a
 // character), which the game, taking no text, never uses; afterwards the
-// environment is as it was (compose_posix.cpp, compose_win.cpp).
+// environment is as it was. Leaving it again before the restore, or
+// restoring it again, changes nothing (compose_posix.cpp, compose_win.cpp).
 void LeaveComposeTableUnread();
 void RestoreComposeTable();
 

@@ -309,10 +309,13 @@ WindowShape OpeningShape(const WindowShape* wanted, const SDL_Rect& usable)
     return FirstWindowShapeAt(usable.w, usable.h, DisplayScale());
 }
 
+bool g_windowSystemStarted = false;
+
 }  // namespace
 
-GfxWindow* OpenGameWindow(const WindowShape* wanted)
+bool StartWindowSystem()
 {
+    if (g_windowSystemStarted) return true;
     // No pointer capture: a release outside the window is never seen, and
     // the game takes no text input.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
@@ -332,23 +335,37 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     LeaveStopSignalsAlone();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         SetWindowError("cannot start SDL's events");
-        return nullptr;
+        return false;
     }
     // SDL's events started its D-Bus connection (and any helper that
-    // starts), so what the video start reads of the environment here is
-    // the game's alone.
+    // starts), so what the video start reads of the environment from here
+    // on is the game's alone.
     LeaveComposeTableUnread();
-    const int videoStatus = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    g_windowSystemStarted = true;
+    return true;
+}
+
+void EndWindowSystemStart()
+{
     RestoreComposeTable();
-    if (videoStatus != 0) {
+}
+
+// A failure leaves the environment as the video start found it: the
+// start's other threads may still be reading it, and the game ends.
+GfxWindow* OpenGameWindow(const WindowShape* wanted)
+{
+    if (!StartWindowSystem()) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetDisplayError(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        g_windowSystemStarted = false;
         return nullptr;
     }
     // SDL falls back to drivers that show nothing; a game nobody sees is
     // no game.
     if (DriverShowsNothing(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        g_windowSystemStarted = false;
         SetDisplayError("");
         return nullptr;
     }
@@ -368,6 +385,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     if (window == nullptr) {
         SetWindowError("cannot create the window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        g_windowSystemStarted = false;
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, MinWindowWidth, MinWindowHeight);

@@ -51,6 +51,10 @@ GfxFont* GfxCreateFont(GfxDevice*, int32_t, int32_t, const char*)
     return reinterpret_cast<GfxFont*>(&g_font);
 }
 
+// Nothing is read ahead: the recorded objects need no files.
+void GfxPrepareTexture(const char*, int32_t, int32_t, uint32_t) {}
+void GfxPrepareFont(int32_t, int32_t, const char*) {}
+
 GfxSprite* GfxCreateSprite(GfxDevice*)
 {
     return reinterpret_cast<GfxSprite*>(&g_sprite);
