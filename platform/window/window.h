@@ -61,7 +61,8 @@ struct WindowEvent {
 
 // Starts SDL's events and changes the environment as the video system's
 // start is to find it, so that the start's other threads may begin after
-// it and read the environment while the window opens. False on failure,
+// it and read the environment while the window opens; they then share the
+// main thread's heap. False on failure,
 // with WindowLastError() saying why in one line. OpenGameWindow does it
 // when it was not done.
 bool StartWindowSystem();
@@ -71,7 +72,7 @@ bool StartWindowSystem();
 // line.
 GfxWindow* OpenGameWindow(const WindowShape* shape);
 // Once the start's other threads are done: the environment as the game
-// found it.
+// found it, and the memory they freed given back to the system.
 void EndWindowSystemStart();
 // The window's shape now; the start's shape when it is not open.
 WindowShape GameWindowShape();

@@ -44,6 +44,12 @@ std::string VideoFailure(const std::vector<std::string>& drivers, const char* sd
 void LeaveComposeTableUnread();
 void RestoreComposeTable();
 
+// Before the start's other threads begin: they allocate from the main
+// thread's heap. Once they are done: the memory freed meanwhile goes back
+// to the system (memory_posix.cpp, memory_win.cpp).
+void UseOneHeap();
+void ReturnFreedMemory();
+
 // Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT)
 // alone, so that until the window exists they keep the actions they had
 // and end a start-up that hangs.

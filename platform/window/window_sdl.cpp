@@ -341,6 +341,7 @@ bool StartWindowSystem()
     // starts), so what the video start reads of the environment from here
     // on is the game's alone.
     LeaveComposeTableUnread();
+    UseOneHeap();
     g_windowSystemStarted = true;
     return true;
 }
@@ -348,6 +349,7 @@ bool StartWindowSystem()
 void EndWindowSystemStart()
 {
     RestoreComposeTable();
+    ReturnFreedMemory();
 }
 
 // A failure leaves the environment as the video start found it: the
