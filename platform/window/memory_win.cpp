@@ -1,7 +1,4 @@
-// Windows' heap is one for every thread and gives back what is freed by
-// itself.
+// Windows' heap is one for every thread already.
 #include "platform/window/window_internal.h"
 
 void UseOneHeap() {}
-
-void ReturnFreedMemory() {}

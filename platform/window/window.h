@@ -72,7 +72,7 @@ bool StartWindowSystem();
 // line.
 GfxWindow* OpenGameWindow(const WindowShape* shape);
 // Once the start's other threads are done: the environment as the game
-// found it, and the memory they freed given back to the system.
+// found it.
 void EndWindowSystemStart();
 // The window's shape now; the start's shape when it is not open.
 WindowShape GameWindowShape();

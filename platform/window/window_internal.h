@@ -45,10 +45,8 @@ void LeaveComposeTableUnread();
 void RestoreComposeTable();
 
 // Before the start's other threads begin: they allocate from the main
-// thread's heap. Once they are done: the memory freed meanwhile goes back
-// to the system (memory_posix.cpp, memory_win.cpp).
+// thread's heap (memory_posix.cpp, memory_win.cpp).
 void UseOneHeap();
-void ReturnFreedMemory();
 
 // Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT)
 // alone, so that until the window exists they keep the actions they had

@@ -349,7 +349,6 @@ bool StartWindowSystem()
 void EndWindowSystemStart()
 {
     RestoreComposeTable();
-    ReturnFreedMemory();
 }
 
 // A failure leaves the environment as the video start found it: the
