@@ -177,6 +177,31 @@ TEST_F(SheetRows, ADrawBelowTheRowsHeldWhenTheSheetIsGoneDrawsNothingAndTheNextC
     GfxRelease(sheet);
 }
 
+TEST_F(SheetRows, ALargerSheetRefusedAfterTheFirstWasLetGoLeavesTheFirstReadAgainAsItWas)
+{
+    // A tile@2x.pdn of the first sheet's size, not twice it, and no other.
+    const std::string folder = SheetFolder("refused");
+    std::filesystem::remove(std::filesystem::path(folder) / "tile@3x.pdn");
+    std::filesystem::remove(std::filesystem::path(folder) / "tile@4x.pdn");
+    std::filesystem::copy_file(std::filesystem::path(folder) / "tile.pdn", std::filesystem::path(folder) / "tile@2x.pdn",
+                               std::filesystem::copy_options::overwrite_existing);
+    GfxTexture* sheet = GfxLoadTexture(device_, (folder + "/tile.pdn").c_str(), 640, 480, 0xFF000000u);
+    ASSERT_NE(sheet, nullptr) << GfxLastError();
+    const std::vector<uint32_t> first = Texels(sheet->upright[1].pixels);
+    const std::string before = GfxLastError();
+
+    int32_t factor = 0;
+    const GfxTextureLevel& level = TextureLevelFor(*sheet, 2.0, factor);
+    EXPECT_EQ(factor, 1);
+    ASSERT_NE(level.image, nullptr);
+    EXPECT_TRUE(Texels(level.pixels) == first);
+    EXPECT_EQ(GfxLastError(), before);
+    // Not looked for again while it stays refused.
+    EXPECT_TRUE(sheet->upright[2].tried);
+    EXPECT_EQ(&TextureLevelFor(*sheet, 2.0, factor), &level);
+    GfxRelease(sheet);
+}
+
 // One frame of regions of the sheet offscreen at a picture scale: each at
 // its own size, then grown by a third (the scratch's way), its pixels.
 std::vector<uint32_t> DrawnFrame(int32_t scaleNum, int32_t scaleDen, bool expectRows,

@@ -334,6 +334,15 @@ void LoadLevel(GfxTexture& texture, int32_t factor, bool whole)
     char path[sizeof texture.path + 8];
     LargerSheetPath(texture.path, factor, path, sizeof path);
     if (!Readable(path)) return;
+    // The sheet held so far goes first, so that it does not sit beside this
+    // one's decoded image: only one is kept in any case, and the first is
+    // read again from its file should this one be refused.
+    for (int32_t f = 1; f <= GfxMaxSheetFactor; ++f) {
+        if (f != factor && texture.upright[f].image != nullptr) {
+            ReleaseLevel(texture.device, texture.upright[f]);
+            texture.upright[f].tried = false;
+        }
+    }
     // A refusal here is no failure of the game; the error line stays as it was.
     const GfxErrorLine kept = KeepGfxError();
     std::vector<unsigned char> bytes;
@@ -342,6 +351,8 @@ void LoadLevel(GfxTexture& texture, int32_t factor, bool whole)
         image = DecodeSheet(path, bytes, texture.width * factor, texture.height * factor, texture.colorKey,
                             false);
     }
+    // The file's bytes are of no more use.
+    std::vector<unsigned char>().swap(bytes);
     if (image != nullptr && !whole) image = TopRows(image, texture.expectedRows * factor);
     if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(texture.device, level);
     RestoreGfxError(kept);
