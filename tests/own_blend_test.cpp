@@ -213,3 +213,53 @@ TEST(OpaqueCore, HoldsOnlyOpaqueTexelsAndMostOfATile)
 }
 
 }  // namespace
+
+namespace {
+
+// The stretch against SDL's own, as SDL runs it on x86-64, over the sizes
+// the game's animations give a 64-texel cell at every sheet and picture
+// scale and over odd ones: shrunk, grown, by one axis only, from the edge
+// of the image.
+TEST(StretchLinear, GivesSdlsPixels)
+{
+#if !defined(__x86_64__) && !defined(_M_X64)
+    GTEST_SKIP() << "SDL's own stretch rounds otherwise on this processor";
+#endif
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, SDL_PIXELFORMAT_ARGB8888);
+    Scribble(from);
+    struct Size {
+        SDL_Rect source;
+        int32_t width, height;
+    };
+    std::vector<Size> sizes = {
+        {{0, 0, 2, 2}, 1, 1},     {{0, 0, 2, 2}, 9, 5},      {{3, 4, 37, 41}, 36, 40},
+        {{0, 0, 200, 150}, 201, 149}, {{150, 100, 50, 50}, 13, 130}, {{10, 20, 64, 64}, 512, 7},
+    };
+    for (const int32_t side : {64, 128, 192}) {
+        for (int32_t mark = 1; mark <= 10; ++mark) {
+            const int32_t vanish = side * (10 + mark) / 10;
+            const int32_t grow = side * (mark + 1) / 10;
+            sizes.push_back({{side / 4, 0, side / 2 + 20, side / 2 + 20}, vanish / 2, vanish / 2});
+            sizes.push_back({{0, side / 8, side / 2, side / 2}, grow / 2 + 1, grow / 2 + 1});
+        }
+    }
+    int32_t wrong = 0;
+    for (const Size& size : sizes) {
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* theirs =
+            SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(StretchLinear(from, size.source, ours));
+        SDL_Rect source = size.source;
+        ASSERT_EQ(SDL_SoftStretchLinear(from, &source, theirs, nullptr), 0) << SDL_GetError();
+        if (Pixels(ours) != Pixels(theirs)) {
+            ++wrong;
+            ADD_FAILURE() << size.source.w << "x" << size.source.h << " to " << size.width << "x" << size.height;
+        }
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(from);
+}
+
+}  // namespace

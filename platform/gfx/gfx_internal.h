@@ -357,6 +357,10 @@ SDL_Rect OpaqueCore(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& 
 // opaque texels, where the fill could never be seen.
 void FillAround(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& area, uint32_t argb,
                 const SDL_Rect* cores, int32_t coreCount);
+// Stretches the texels of source in from to the whole of to (the same
+// 32-bit format), with linear filtering: SDL_SoftStretchLinear's pixels.
+// False, with SDL's error set, when SDL refuses the stretch.
+bool StretchLinear(const SDL_Surface* from, const SDL_Rect& source, SDL_Surface* to);
 // Drops the stretched regions (and the opaque cores) of a level's pixels
 // that are going away, or of all levels for null.
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from);

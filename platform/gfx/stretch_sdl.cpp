@@ -50,8 +50,7 @@ bool StretchInto(SDL_Texture* texture, const SDL_Rect& part, const SDL_Surface* 
     target.pixels = pixels;
     target.clip_rect = SDL_Rect{0, 0, part.w, part.h};
     target.refcount = 1;
-    SDL_Rect region = source;
-    const bool made = SDL_SoftStretchLinear(const_cast<SDL_Surface*>(from), &region, &target, nullptr) == 0;
+    const bool made = StretchLinear(from, source, &target);
     SDL_UnlockTexture(texture);
     return made;
 }
