@@ -1,10 +1,9 @@
 // The linear stretch of a region of 32-bit texels, with the results of SDL
 // 2's own (SDL_SoftStretchLinear, as it runs on x86-64), pixel for pixel,
-// in about half its time: SDL blends two source rows for both texels under
+// in less of its time: SDL blends two source rows for both texels under
 // every destination pixel, which for a region drawn larger than it is
-// means the same pair of texels again and again; here each destination
-// row blends its two source rows once, texel by texel, and the pixels of
-// the row then blend those neighbour by neighbour.
+// means the same texels again and again; here each source row is stretched
+// across once, and each destination row blends the two it lies between.
 #include <SDL.h>
 
 #include <cstdint>
@@ -64,9 +63,13 @@ int32_t g_columnWeight[MaxSide];
 // 128 - w for the first texel, w for the second.
 __m128i g_columnWeights[MaxSide];
 #endif
-// One destination row's source rows blended, four 16-bit channels a texel,
-// unrounded: the first row times (128 - f) plus the second times f.
-alignas(16) int16_t g_blended[MaxSide * 4 + 8];
+
+// Source rows stretched across, unrounded, four 16-bit channels a pixel:
+// the first texel of each pixel's pair times (128 - w) plus the second
+// times w. Two of them, for the two rows a destination row blends; which
+// source row each holds, or -1.
+alignas(16) int16_t g_across[2][MaxSide * 4 + 8];
+int32_t g_acrossRow[2];
 
 void FillColumns(int32_t sourceWidth, int32_t width)
 {
@@ -92,63 +95,67 @@ void FillColumns(int32_t sourceWidth, int32_t width)
     }
 }
 
-void BlendRows(const uint32_t* first, const uint32_t* second, int32_t weight, int32_t count)
+void StretchAcross(const uint32_t* texels, int16_t* to, int32_t width)
 {
-    const int32_t keep = FracOne - weight;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i keepFirst = _mm_set1_epi16(static_cast<int16_t>(keep));
-    const __m128i takeSecond = _mm_set1_epi16(static_cast<int16_t>(weight));
-    int32_t x = 0;
-    for (; x + 2 <= count; x += 2) {
-        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + x)), zero);
-        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(second + x)), zero);
-        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, keepFirst), _mm_mullo_epi16(b, takeSecond));
-        _mm_store_si128(reinterpret_cast<__m128i*>(g_blended + x * 4), sum);
-    }
-    for (; x < count; ++x) {
-#else
-    for (int32_t x = 0; x < count; ++x) {
-#endif
-        for (int32_t c = 0; c < 4; ++c) {
-            const int32_t a = static_cast<int32_t>((first[x] >> (8 * c)) & 0xFF);
-            const int32_t b = static_cast<int32_t>((second[x] >> (8 * c)) & 0xFF);
-            g_blended[x * 4 + c] = static_cast<int16_t>(a * keep + b * weight);
-        }
-    }
-}
-
-void BlendColumns(uint32_t* to, int32_t width)
-{
-#if defined(__SSE2__)
-    // The pair's two blended texels, channel by channel side by side, each
-    // times its weight; two pixels at a time.
-    const auto sums = [](int32_t j) {
-        const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g_blended + g_columnTexel[j] * 4));
+    // The pair's texels channel by channel side by side, each times its
+    // weight, summed; two pixels at a time.
+    const auto sums = [&](int32_t j) {
+        const __m128i pair = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + g_columnTexel[j])), zero);
         const __m128i sides = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
-        return _mm_srli_epi32(_mm_madd_epi16(sides, g_columnWeights[j]), 2 * Precision);
+        return _mm_madd_epi16(sides, g_columnWeights[j]);
     };
     int32_t j = 0;
     for (; j + 2 <= width; j += 2) {
-        const __m128i packed = _mm_packs_epi32(sums(j), sums(j + 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + j), _mm_packus_epi16(packed, packed));
+        _mm_store_si128(reinterpret_cast<__m128i*>(to + j * 4), _mm_packs_epi32(sums(j), sums(j + 1)));
     }
-    if (j < width) {
-        const __m128i packed = _mm_packs_epi32(sums(j), sums(j));
-        to[j] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
-    }
+    if (j < width) _mm_storel_epi64(reinterpret_cast<__m128i*>(to + j * 4), _mm_packs_epi32(sums(j), sums(j)));
 #else
     for (int32_t j = 0; j < width; ++j) {
+        const uint32_t first = texels[g_columnTexel[j]];
+        const uint32_t second = texels[g_columnTexel[j] + 1];
         const int32_t w = g_columnWeight[j];
-        const int16_t* pair = g_blended + g_columnTexel[j] * 4;
+        for (int32_t c = 0; c < 4; ++c) {
+            const int32_t a = static_cast<int32_t>((first >> (8 * c)) & 0xFF);
+            const int32_t b = static_cast<int32_t>((second >> (8 * c)) & 0xFF);
+            to[j * 4 + c] = static_cast<int16_t>(a * (FracOne - w) + b * w);
+        }
+    }
+#endif
+}
+
+// Blends two rows stretched across into destination pixels: the first
+// times (128 - w) plus the second times w, in 128ths of 128ths.
+void BlendDown(const int16_t* first, const int16_t* second, int32_t weight, uint32_t* to, int32_t width)
+{
+    const int32_t keep = FracOne - weight;
+#if defined(__SSE2__)
+    const __m128i weights = _mm_set_epi16(static_cast<int16_t>(weight), static_cast<int16_t>(keep),
+                                          static_cast<int16_t>(weight), static_cast<int16_t>(keep),
+                                          static_cast<int16_t>(weight), static_cast<int16_t>(keep),
+                                          static_cast<int16_t>(weight), static_cast<int16_t>(keep));
+    int32_t j = 0;
+    for (; j + 2 <= width; j += 2) {
+        const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(first + j * 4));
+        const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(second + j * 4));
+        const __m128i low = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights), 2 * Precision);
+        const __m128i high = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights), 2 * Precision);
+        const __m128i packed = _mm_packs_epi32(low, high);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + j), _mm_packus_epi16(packed, packed));
+    }
+    for (; j < width; ++j) {
+#else
+    for (int32_t j = 0; j < width; ++j) {
+#endif
         uint32_t pixel = 0;
         for (int32_t c = 0; c < 4; ++c) {
-            const int32_t value = (pair[c] * (FracOne - w) + pair[4 + c] * w) >> (2 * Precision);
+            const int32_t value = (first[j * 4 + c] * keep + second[j * 4 + c] * weight) >> (2 * Precision);
             pixel |= static_cast<uint32_t>(value > 255 ? 255 : value) << (8 * c);
         }
         to[j] = pixel;
     }
-#endif
 }
 
 const uint32_t* TexelRow(const SDL_Surface* from, int32_t x, int32_t y)
@@ -158,6 +165,19 @@ const uint32_t* TexelRow(const SDL_Surface* from, int32_t x, int32_t y)
            x;
 }
 
+// The buffer holding source row `row` stretched across, made now unless
+// it is there; never the one holding `keep`.
+const int16_t* Across(const SDL_Surface* from, const SDL_Rect& source, int32_t width, int32_t row, int32_t keep)
+{
+    for (int32_t k = 0; k < 2; ++k) {
+        if (g_acrossRow[k] == row) return g_across[k];
+    }
+    const int32_t k = g_acrossRow[0] == keep ? 1 : 0;
+    StretchAcross(TexelRow(from, source.x, source.y + row), g_across[k], width);
+    g_acrossRow[k] = row;
+    return g_across[k];
+}
+
 }  // namespace
 
 bool StretchLinear(const SDL_Surface* from, const SDL_Rect& source, SDL_Surface* to)
@@ -165,11 +185,17 @@ bool StretchLinear(const SDL_Surface* from, const SDL_Rect& source, SDL_Surface*
     const int32_t width = to->w;
     const int32_t height = to->h;
     if (from->format->BytesPerPixel != 4 || to->format->format != from->format->format || source.w < 2 ||
-        source.h < 2 || source.w > MaxSide || width > MaxSide || width < 1 || height < 1 || source.x < 0 ||
-        source.y < 0 || source.x + source.w > from->w || source.y + source.h > from->h) {
+        source.h < 2 || width > MaxSide || width < 1 || height < 1 || source.x < 0 || source.y < 0 ||
+        source.x + source.w > from->w || source.y + source.h > from->h) {
         return SDL_SoftStretchLinear(const_cast<SDL_Surface*>(from), const_cast<SDL_Rect*>(&source), to, nullptr) == 0;
     }
+    // The products of the four texels and their weights are summed whole
+    // before the one rounding, so rows stretched across first and blended
+    // down after give what blending down first gives: each source row is
+    // stretched once, however many destination rows blend it.
     FillColumns(source.w, width);
+    g_acrossRow[0] = -1;
+    g_acrossRow[1] = -1;
     const Sampling rows = SamplingOf(source.h, height);
     int32_t at = rows.start;
     for (int32_t i = 0; i < height; ++i) {
@@ -185,12 +211,12 @@ bool StretchLinear(const SDL_Surface* from, const SDL_Rect& source, SDL_Surface*
             next = 0;
         }
         at += rows.step;
-        const uint32_t* first = TexelRow(from, source.x, source.y + texelRow);
-        const uint32_t* second = TexelRow(from, source.x, source.y + texelRow + next);
-        BlendRows(first, second, weight, source.w);
-        BlendColumns(reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(to->pixels) +
-                                                 static_cast<ptrdiff_t>(i) * to->pitch),
-                     width);
+        const int16_t* first = Across(from, source, width, texelRow, texelRow + next);
+        const int16_t* second = Across(from, source, width, texelRow + next, texelRow);
+        BlendDown(first, second, weight,
+                  reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(to->pixels) +
+                                              static_cast<ptrdiff_t>(i) * to->pitch),
+                  width);
     }
     return true;
 }
