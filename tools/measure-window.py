@@ -366,9 +366,9 @@ def keep_smaps(folder, pid, kind):
         out.write(source.read())
 
 
-def table_launch(args, display, sheets, pointer, kind, screen):
-    """One start of the game measured at one size: a dict of the figures."""
-    game = Game(args.game, display, sheets)
+def table_launch(args, display, sheets, pointer, kind, screen, path):
+    """One start of the game at path measured at one size: a dict of the figures."""
+    game = Game(path, display, sheets)
     try:
         time.sleep(1.5)
         if kind == "2x":
@@ -425,7 +425,10 @@ def table(args):
     screen = tuple(int(v) for v in args.screen.lower().split("x"))
     sheets = sorted(glob.glob(os.path.join(ROOT, "resources", "tile*.pdn")))
     kinds = ["1x", "2x", "fullscreen"]
-    results = {kind: [] for kind in kinds}
+    # With --against, the other build runs right after this one in every
+    # round and at every size: both see the same load.
+    games = [("", args.game)] + ([(" (against)", args.against)] if args.against else [])
+    every_result = {label: {kind: [] for kind in kinds} for label, _ in games}
     server, display = start_xvfb(*screen)
     wm = None
     pointer = None
@@ -436,13 +439,14 @@ def table(args):
         pointer = Pointer(display)
         for round_ in range(args.rounds):
             for kind in kinds:
-                figures = table_launch(args, display, sheets, pointer, kind, screen)
-                results[kind].append(figures)
-                print(f"round {round_ + 1}, {kind}: CPU {figures['cpu']:.2f} %, "
-                      f"{figures['wakeups']:.0f} wake-ups/s, {figures['ticks']:.1f} ticks/s, "
-                      f"{figures['presents']:.1f} presents/s, RSS {figures['rss']:.1f} MB "
-                      f"(peak {figures['peak']:.1f}), first frame {figures['startup']:.1f} ms, "
-                      f"load {figures['load']:.2f}", flush=True)
+                for label, path in games:
+                    figures = table_launch(args, display, sheets, pointer, kind, screen, path)
+                    every_result[label][kind].append(figures)
+                    print(f"round {round_ + 1}, {kind}{label}: CPU {figures['cpu']:.2f} %, "
+                          f"{figures['wakeups']:.0f} wake-ups/s, {figures['ticks']:.1f} ticks/s, "
+                          f"{figures['presents']:.1f} presents/s, RSS {figures['rss']:.1f} MB "
+                          f"(peak {figures['peak']:.1f}), first frame {figures['startup']:.1f} ms, "
+                          f"load {figures['load']:.2f}", flush=True)
     finally:
         if pointer is not None:
             pointer.close()
@@ -451,6 +455,14 @@ def table(args):
             wm.wait(timeout=10)
         server.terminate()
         server.wait(timeout=10)
+    for label, path in games:
+        if args.against:
+            print(f"{path}:")
+        summarise(args, screen, kinds, every_result[label])
+    return 0
+
+
+def summarise(args, screen, kinds, results):
     names = {"1x": "640x480", "2x": "1280x960", "fullscreen": f"fullscreen {screen[0]}x{screen[1]}"}
 
     def load(kind):
@@ -470,7 +482,6 @@ def table(args):
     print(f"exec to first frame (every start, at 640x480): "
           f"{spread([f['startup'] for f in every], ' ms', 1)}; "
           f"load {spread([f['load'] for f in every], '', 1)}")
-    return 0
 
 
 def main():
@@ -488,6 +499,8 @@ def main():
     parser.add_argument("--table", action="store_true",
                         help="the comparison table's figures: see the description above")
     parser.add_argument("--rounds", type=int, default=5, help="with --table: interleaved rounds")
+    parser.add_argument("--against", default="",
+                        help="with --table: another build of the game, measured in the same rounds")
     parser.add_argument("--screen", default="1920x1200", help="with --table: the screen's size")
     parser.add_argument("--record", choices=("perf", "strace"), default="",
                         help="with --table: record the cascades with perf or strace")
