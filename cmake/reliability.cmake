@@ -64,3 +64,19 @@ if(benchmark_FOUND)
   target_link_libraries(tolvane-bench-frame PRIVATE tolvane-script tolvane-core tolvane-gfx-sdl tolvane-tree
     benchmark::benchmark)
 endif()
+
+# The benchmarks and the window measure run once, briefly, as smoke tests:
+# their figures are not judged, only that they get through every case and
+# print them.
+if(benchmark_FOUND)
+  add_test(NAME bench-frame-smoke
+    COMMAND tolvane-bench-frame --scale 2 --benchmark_min_time=0.01
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/resources)
+  set_tests_properties(bench-frame-smoke PROPERTIES LABELS smoke TIMEOUT 120
+    PASS_REGULAR_EXPRESSION "BM_Floor +[0-9.]+ [nu]s")
+endif()
+add_test(NAME measure-window-smoke
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/measure-window.py --table --rounds 1
+    --cascade 1 --game $<TARGET_FILE:tolvane>)
+set_tests_properties(measure-window-smoke PROPERTIES LABELS "e2e;smoke" TIMEOUT 240
+  PASS_REGULAR_EXPRESSION "exec to first frame \\(every start, at 640x480\\): [0-9.]+ ms")
