@@ -263,3 +263,82 @@ TEST(StretchLinear, GivesSdlsPixels)
 }
 
 }  // namespace
+
+namespace {
+
+// A copy left out under later covers draws what the whole copy draws
+// everywhere else, and nothing under them.
+TEST(BlendUncovered, IsTheWholeCopyButUnderTheCovers)
+{
+    SDL_Surface* source = MixedSource();
+    const std::vector<SDL_Rect> covers = {{10, 10, 8, 30}, {14, 20, 30, 6}, {-4, 0, 10, 10}};
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    Scribble(ours);
+    Scribble(whole);
+    const std::vector<uint32_t> before = Pixels(ours);
+    const SDL_Rect clip{2, 3, 50, 50};
+    BlendUncovered(ours, clip, source, SDL_Rect{0, 0, Side, Side}, SDL_Rect{4, 5, Side, Side}, covers.data(),
+                   static_cast<int32_t>(covers.size()));
+    BlendOwn(whole, clip, source, SDL_Rect{0, 0, Side, Side}, SDL_Rect{4, 5, Side, Side});
+    const std::vector<uint32_t> got = Pixels(ours);
+    const std::vector<uint32_t> want = Pixels(whole);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            const SDL_Point p{x, y};
+            bool covered = false;
+            for (const SDL_Rect& cover : covers) covered = covered || SDL_PointInRect(&p, &cover);
+            const size_t i = static_cast<size_t>(y) * 64 + x;
+            if (got[i] != (covered ? before[i] : want[i])) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(source);
+}
+
+// The covers of stretched tiles stand on every pixel there being opaque:
+// a tile of the sheet stretched to every size the animations give it at
+// every scale is opaque throughout its stretched core.
+TEST(StretchedCore, IsOpaqueInEveryStretchOfATile)
+{
+    GfxSystem* system = GfxCreateSystem();
+    ASSERT_NE(system, nullptr) << GfxLastError();
+    GfxDevice* device = GfxCreateDevice(system, nullptr);
+    ASSERT_NE(device, nullptr) << GfxLastError();
+    GfxTexture* sheet = GfxLoadTexture(device, TOLVANE_SOURCE_DIR "/resources/tile.pdn", 640, 480, 0xFF000000u);
+    ASSERT_NE(sheet, nullptr) << GfxLastError();
+    int32_t checked = 0;
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        int32_t factor = 0;
+        const GfxTextureLevel& level = TextureLevelFor(*sheet, scale, factor);
+        ASSERT_NE(level.pixels, nullptr);
+        const int32_t side = 64 * factor;
+        for (const SDL_Rect cell : {SDL_Rect{0, 0, side, side}, SDL_Rect{4 * side, side, side, side}}) {
+            const SDL_Rect core = OpaqueCore(device, level.pixels, cell);
+            ASSERT_GT(core.w * core.h, 0);
+            for (int32_t size = side / 10; size <= 2 * side + side / 2; size += 1 + size / 16) {
+                SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+                ASSERT_TRUE(StretchLinear(level.pixels, cell, to));
+                const SDL_Rect inside = StretchedCore(core, side, side, size, size);
+                int32_t clear = 0;
+                for (int32_t y = inside.y; y < inside.y + inside.h; ++y) {
+                    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<unsigned char*>(to->pixels) +
+                                                                        y * to->pitch);
+                    for (int32_t x = inside.x; x < inside.x + inside.w; ++x) clear += (row[x] >> 24) != 0xFF;
+                }
+                EXPECT_EQ(clear, 0) << "x" << factor << " to " << size;
+                checked += inside.w * inside.h > 0;
+                SDL_FreeSurface(to);
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);  // the cores are not empty for nearly all sizes
+    GfxRelease(sheet);
+    GfxRelease(device);
+    GfxRelease(system);
+}
+
+}  // namespace

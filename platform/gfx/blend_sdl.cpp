@@ -114,6 +114,47 @@ bool OwnPixelsFit(const SDL_Surface* surface)
            surface->format->Rmask == 0xFF0000 && surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
 }
 
+void ForEachUncovered(const SDL_Rect& area, const SDL_Rect* covers, int32_t coverCount,
+                      void (*visit)(const SDL_Rect& rect, void* user), void* user)
+{
+    // The covers within the area, and the rows where one begins or ends:
+    // between two such rows every row has the same runs left uncovered.
+    constexpr int32_t MaxCovers = 64;
+    SDL_Rect inside[MaxCovers];
+    int32_t count = 0;
+    int32_t edges[2 * MaxCovers + 2];
+    int32_t edgeCount = 0;
+    edges[edgeCount++] = area.y;
+    edges[edgeCount++] = area.y + area.h;
+    for (int32_t i = 0; i < coverCount && count < MaxCovers; ++i) {
+        SDL_Rect cut{0, 0, 0, 0};
+        if (SDL_IntersectRect(&area, &covers[i], &cut) != SDL_TRUE) continue;
+        inside[count++] = cut;
+        edges[edgeCount++] = cut.y;
+        edges[edgeCount++] = cut.y + cut.h;
+    }
+    if (count == 0) {
+        if (area.w > 0 && area.h > 0) visit(area, user);
+        return;
+    }
+    std::sort(inside, inside + count, [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
+    std::sort(edges, edges + edgeCount);
+    const int32_t right = area.x + area.w;
+    for (int32_t e = 0; e + 1 < edgeCount; ++e) {
+        const int32_t top = edges[e];
+        const int32_t bottom = edges[e + 1];
+        if (top == bottom) continue;
+        int32_t x = area.x;
+        for (int32_t i = 0; i < count; ++i) {
+            const SDL_Rect& cover = inside[i];
+            if (cover.y > top || cover.y + cover.h < bottom) continue;
+            if (cover.x > x) visit(SDL_Rect{x, top, cover.x - x, bottom - top}, user);
+            x = std::max(x, cover.x + cover.w);
+        }
+        if (x < right) visit(SDL_Rect{x, top, right - x, bottom - top}, user);
+    }
+}
+
 void FillOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t argb)
 {
     FillAround(target, clip, rect, argb, nullptr, 0);
@@ -125,56 +166,36 @@ void FillAround(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
     const SDL_Rect bounds = TargetClip(target, clip);
     SDL_Rect area{0, 0, 0, 0};
     if (SDL_IntersectRect(&bounds, &rect, &area) != SDL_TRUE) return;
-    const uint32_t pixel = SDL_MapRGBA(target->format, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
-                                       static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24));
-    // The cores within the area, and the rows where one begins or ends:
-    // between two such rows the same runs of every row are left to fill.
-    constexpr int32_t MaxCores = 64;
-    SDL_Rect inside[MaxCores];
-    int32_t count = 0;
-    int32_t edges[2 * MaxCores + 2];
-    int32_t edgeCount = 0;
-    edges[edgeCount++] = area.y;
-    edges[edgeCount++] = area.y + area.h;
-    for (int32_t i = 0; i < coreCount && count < MaxCores; ++i) {
-        SDL_Rect cut{0, 0, 0, 0};
-        if (SDL_IntersectRect(&area, &cores[i], &cut) != SDL_TRUE) continue;
-        inside[count++] = cut;
-        edges[edgeCount++] = cut.y;
-        edges[edgeCount++] = cut.y + cut.h;
-    }
-    std::sort(inside, inside + count, [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
-    std::sort(edges, edges + edgeCount);
-    const int32_t right = area.x + area.w;
-    for (int32_t e = 0; e + 1 < edgeCount; ++e) {
-        const int32_t top = edges[e];
-        const int32_t bottom = edges[e + 1];
-        if (top == bottom) continue;
-        // The runs of the band not under a core, left to right.
-        int32_t runs[2 * MaxCores + 2];
-        int32_t runCount = 0;
-        int32_t x = area.x;
-        for (int32_t i = 0; i < count; ++i) {
-            const SDL_Rect& core = inside[i];
-            if (core.y > top || core.y + core.h < bottom) continue;
-            if (core.x > x) {
-                runs[runCount++] = x;
-                runs[runCount++] = core.x;
-            }
-            x = std::max(x, core.x + core.w);
-        }
-        if (x < right) {
-            runs[runCount++] = x;
-            runs[runCount++] = right;
-        }
-        for (int32_t r = 0; r < runCount; r += 2) {
-            uint32_t* first = Row(target, top) + runs[r];
-            const int32_t width = runs[r + 1] - runs[r];
-            for (int32_t k = 0; k < width; ++k) first[k] = pixel;
-            const size_t bytes = static_cast<size_t>(width) * 4;
-            for (int32_t y = top + 1; y < bottom; ++y) std::memcpy(Row(target, y) + runs[r], first, bytes);
-        }
-    }
+    struct Fill {
+        SDL_Surface* target;
+        uint32_t pixel;
+    } fill{target, SDL_MapRGBA(target->format, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                               static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24))};
+    ForEachUncovered(area, cores, coreCount, [](const SDL_Rect& run, void* user) {
+        const Fill& f = *static_cast<const Fill*>(user);
+        uint32_t* first = Row(f.target, run.y) + run.x;
+        for (int32_t k = 0; k < run.w; ++k) first[k] = f.pixel;
+        const size_t bytes = static_cast<size_t>(run.w) * 4;
+        for (int32_t y = run.y + 1; y < run.y + run.h; ++y) std::memcpy(Row(f.target, y) + run.x, first, bytes);
+    }, &fill);
+}
+
+void BlendUncovered(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* from, const SDL_Rect& source,
+                    const SDL_Rect& dest, const SDL_Rect* covers, int32_t coverCount)
+{
+    SDL_Rect area{0, 0, 0, 0};
+    const SDL_Rect bounds = TargetClip(target, clip);
+    if (SDL_IntersectRect(&bounds, &dest, &area) != SDL_TRUE) return;
+    struct Copy {
+        SDL_Surface* target;
+        const SDL_Surface* from;
+        const SDL_Rect& source;
+        const SDL_Rect& dest;
+    } copy{target, from, source, dest};
+    ForEachUncovered(area, covers, coverCount, [](const SDL_Rect& part, void* user) {
+        const Copy& c = *static_cast<const Copy*>(user);
+        BlendOwn(c.target, part, c.from, c.source, c.dest);
+    }, &copy);
 }
 
 void BlendOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* from, const SDL_Rect& source,

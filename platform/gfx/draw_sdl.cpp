@@ -54,7 +54,10 @@ SourceFit FitOfSource(const SDL_Surface* pixels, const SDL_Rect& source)
                                                                                            : SourceFit::Across;
 }
 
-void DrawRegion(GfxDevice* device, const GfxCommand& command, const SDL_Rect& clip)
+// Draws a region within the clip. A copy into the game's own target leaves
+// out the covers: where draws after it copy opaque texels over it.
+void DrawRegion(GfxDevice* device, const GfxCommand& command, const SDL_Rect& clip, const SDL_Rect* covers,
+                int32_t coverCount)
 {
     const RegionPlan plan = PlanRegion(device, command);
     if (plan.dest.w <= 0 || plan.dest.h <= 0) return;
@@ -67,7 +70,7 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command, const SDL_Rect& cl
         if (stretched != nullptr) {
             const SDL_Rect whole{0, 0, plan.dest.w, plan.dest.h};
             if (own != nullptr && stretched->pixels != nullptr) {
-                BlendOwn(own, clip, stretched->pixels, whole, plan.dest);
+                BlendUncovered(own, clip, stretched->pixels, whole, plan.dest, covers, coverCount);
                 return;
             }
             SetTextureTint(stretched->texture, command.argb);
@@ -82,7 +85,7 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command, const SDL_Rect& cl
         SDL_Rect stretched{};
         if (!ScratchRegion(device, level.pixels, plan.source, plan.dest.w, plan.dest.h, stretched)) return;
         if (own != nullptr && device->scratchPixels != nullptr) {
-            BlendOwn(own, clip, device->scratchPixels, stretched, plan.dest);
+            BlendUncovered(own, clip, device->scratchPixels, stretched, plan.dest, covers, coverCount);
             return;
         }
         SetTextureTint(device->scratchTexture, command.argb);
@@ -94,7 +97,7 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command, const SDL_Rect& cl
         const SourceFit fit = FitOfSource(level.pixels, plan.source);
         if (fit == SourceFit::Outside) return;
         if (fit == SourceFit::Inside) {
-            BlendOwn(own, clip, level.pixels, plan.source, plan.dest);
+            BlendUncovered(own, clip, level.pixels, plan.source, plan.dest, covers, coverCount);
             return;
         }
     }
@@ -220,6 +223,13 @@ SDL_Rect CoverOf(GfxDevice* device, const GfxCommand& command)
     } else if (!plan.scaled && plan.level->pixels != nullptr && OwnPixelsFit(plan.level->pixels) &&
                FitOfSource(plan.level->pixels, plan.source) == SourceFit::Inside) {
         from = plan.level->pixels;
+    } else if (plan.viaScratch && device->scratchPixels != nullptr && plan.level->pixels != nullptr &&
+               FitOfSource(plan.level->pixels, plan.source) == SourceFit::Inside) {
+        // Stretched as the draw is: opaque where every texel it samples is.
+        const SDL_Rect core = StretchedCore(OpaqueCore(device, plan.level->pixels, plan.source), plan.source.w,
+                                            plan.source.h, plan.dest.w, plan.dest.h);
+        if (core.w <= 0 || core.h <= 0) return none;
+        return SDL_Rect{plan.dest.x + core.x, plan.dest.y + core.y, core.w, core.h};
     } else {
         return none;
     }
@@ -234,26 +244,16 @@ bool Meets(const GfxRect& bounds, const GfxRect& part)
            part.top < bounds.bottom;
 }
 
-// The frame's clear over the part (its area in target pixels), but for
-// where the frame's draws cover it with opaque texels: copied over
-// anything, those hide the clear whatever is drawn in between. The draws
-// that reach into the part are those its lists file there, or all of them
-// without lists.
-void FillClear(GfxDevice* device, const GfxFrame& frame, const GfxTileLists* lists, const GfxRect& part,
-               const SDL_Rect& area)
+// The frame's clear over the area (target pixels), but for the covers,
+// where the frame's draws copy opaque texels over it: copied over
+// anything, those hide the clear whatever is drawn in between.
+void FillClear(GfxDevice* device, const GfxFrame& frame, const SDL_Rect& area, const SDL_Rect* covers,
+               int32_t coverCount)
 {
     if (!frame.cleared) return;
     SDL_Surface* own = OwnTarget(device);
     if (own != nullptr) {
-        constexpr int32_t MaxCovers = 64;
-        SDL_Rect covers[MaxCovers];
-        int32_t count = 0;
-        for (int32_t i = 0; i < frame.count && count < MaxCovers; ++i) {
-            if (lists != nullptr && !Meets(lists->bounds[i], part)) continue;
-            const SDL_Rect cover = CoverOf(device, frame.commands[i]);
-            if (cover.w > 0) covers[count++] = cover;
-        }
-        FillAround(own, area, area, frame.clearArgb, covers, count);
+        FillAround(own, area, area, frame.clearArgb, covers, coverCount);
         return;
     }
     SDL_Renderer* renderer = device->renderer;
@@ -264,23 +264,51 @@ void FillClear(GfxDevice* device, const GfxFrame& frame, const GfxTileLists* lis
     SDL_RenderFillRect(renderer, &area);
 }
 
+// The draws of a frame that reach into a part of the client area, in
+// order, and what each covers there (see CoverOf).
+struct PartDraws {
+    int32_t count;
+    int32_t draws[GfxFrameCommandCapacity];
+    SDL_Rect covers[GfxFrameCommandCapacity];
+};
+PartDraws g_partDraws;
+
+// Draws the clear and the draws gathered, clipped to area: each over
+// what only it and the ones before it draw.
+void DrawGathered(GfxDevice* device, const GfxFrame& frame, const PartDraws& gathered, const SDL_Rect& area)
+{
+    SDL_RenderSetClipRect(device->renderer, &area);
+    FillClear(device, frame, area, gathered.covers, gathered.count);
+    for (int32_t k = 0; k < gathered.count; ++k) {
+        const GfxCommand& command = frame.commands[gathered.draws[k]];
+        if (command.kind == GfxCommandKind::Region) {
+            DrawRegion(device, command, area, gathered.covers + k + 1, gathered.count - k - 1);
+        } else {
+            DrawText(device, frame, command);
+        }
+    }
+}
+
+void Gather(GfxDevice* device, const GfxFrame& frame, int32_t index, PartDraws& gathered)
+{
+    const bool own = OwnTarget(device) != nullptr;
+    gathered.draws[gathered.count] = index;
+    gathered.covers[gathered.count] = own ? CoverOf(device, frame.commands[index]) : SDL_Rect{0, 0, 0, 0};
+    ++gathered.count;
+}
+
 // Draws the frame's clear and every draw that reaches into the part of the
 // client area, clipped to it (picture pixels).
 void DrawPart(GfxDevice* device, const GfxFrame& frame, const GfxTileLists& lists, const GfxRect& part)
 {
     const SDL_Rect area = TargetRect(device->placement, SDL_Rect{part.left, part.top, part.right - part.left,
                                                                  part.bottom - part.top});
-    SDL_RenderSetClipRect(device->renderer, &area);
-    FillClear(device, frame, &lists, part, area);
+    PartDraws& gathered = g_partDraws;
+    gathered.count = 0;
     for (int32_t i = 0; i < frame.count; ++i) {
-        if (!Meets(lists.bounds[i], part)) continue;
-        const GfxCommand& command = frame.commands[i];
-        if (command.kind == GfxCommandKind::Region) {
-            DrawRegion(device, command, area);
-        } else {
-            DrawText(device, frame, command);
-        }
+        if (Meets(lists.bounds[i], part)) Gather(device, frame, i, gathered);
     }
+    DrawGathered(device, frame, gathered, area);
 }
 
 }  // namespace
@@ -370,15 +398,9 @@ void DrawFrame(GfxDevice* device, const GfxFrame& frame)
         SDL_RenderClear(renderer);
     }
     const SDL_Rect client = TargetRect(device->placement, SDL_Rect{0, 0, GfxFrameWidth, GfxFrameHeight});
-    SDL_RenderSetClipRect(renderer, &client);
-    FillClear(device, frame, nullptr, GfxRect{0, 0, GfxFrameWidth, GfxFrameHeight}, client);
-    for (int32_t i = 0; i < frame.count; ++i) {
-        const GfxCommand& command = frame.commands[i];
-        if (command.kind == GfxCommandKind::Region) {
-            DrawRegion(device, command, client);
-        } else {
-            DrawText(device, frame, command);
-        }
-    }
+    PartDraws& gathered = g_partDraws;
+    gathered.count = 0;
+    for (int32_t i = 0; i < frame.count; ++i) Gather(device, frame, i, gathered);
+    DrawGathered(device, frame, gathered, client);
     SDL_RenderSetClipRect(renderer, nullptr);
 }

@@ -220,3 +220,48 @@ bool StretchLinear(const SDL_Surface* from, const SDL_Rect& source, SDL_Surface*
     }
     return true;
 }
+
+namespace {
+
+// The destination pixels of one axis whose samples all lie in texels
+// [first, last) of the source: only texels with a weight count, so a pixel
+// on a texel's centre needs that texel alone.
+void InsideRange(int32_t sourceCount, int32_t destCount, int32_t first, int32_t last, int32_t& from, int32_t& to)
+{
+    const Sampling s = SamplingOf(sourceCount, destCount);
+    from = destCount;
+    to = destCount;
+    int32_t at = s.start + s.leftPad * s.step;
+    for (int32_t j = 0; j < destCount; ++j) {
+        int32_t low = 0;
+        int32_t high = 0;
+        if (j < s.leftPad) {
+            low = high = 0;
+        } else if (j >= destCount - s.rightPad) {
+            low = high = sourceCount - 1;
+        } else {
+            low = static_cast<int32_t>(static_cast<uint32_t>(at) >> 16);
+            high = Frac(at) > 0 ? low + 1 : low;
+            at += s.step;
+        }
+        const bool inside = low >= first && high < last;
+        if (inside && from == destCount) from = j;
+        if (!inside && from != destCount && to == destCount) to = j;
+    }
+}
+
+}  // namespace
+
+SDL_Rect StretchedCore(const SDL_Rect& core, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
+                       int32_t height)
+{
+    if (core.w <= 0 || core.h <= 0 || sourceWidth < 2 || sourceHeight < 2) return SDL_Rect{0, 0, 0, 0};
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+    InsideRange(sourceWidth, width, core.x, core.x + core.w, left, right);
+    InsideRange(sourceHeight, height, core.y, core.y + core.h, top, bottom);
+    if (right <= left || bottom <= top) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
