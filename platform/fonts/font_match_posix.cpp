@@ -1,4 +1,5 @@
-// Font matching through fontconfig.
+// Font matching through fontconfig, and the faces the game will ask for
+// found ahead on a thread of their own.
 #include "platform/fonts/fonts.h"
 
 #include <fontconfig/fontconfig.h>

@@ -52,6 +52,9 @@ void Decode(PreparedSheet* sheet)
         sheet->failed = true;
         sheet->error = GfxLastError();
     }
+    // SDL keeps its error line per thread; a thread it did not start
+    // lets go of it itself.
+    SDL_TLSCleanup();
 }
 
 }  // namespace
