@@ -131,6 +131,28 @@ INSTANTIATE_TEST_SUITE_P(Targets, OwnBlend,
 
 namespace {
 
+// The game's sheet on an offscreen device, let go at the end of the test.
+struct OffscreenSheet {
+    GfxSystem* system = nullptr;
+    GfxDevice* device = nullptr;
+    GfxTexture* texture = nullptr;
+    bool Open()
+    {
+        system = GfxCreateSystem();
+        device = system != nullptr ? GfxCreateDevice(system, nullptr) : nullptr;
+        texture = device != nullptr ? GfxLoadTexture(device, TOLVANE_SOURCE_DIR "/resources/tile.pdn", 640, 480,
+                                                     0xFF000000u)
+                                    : nullptr;
+        return texture != nullptr;
+    }
+    ~OffscreenSheet()
+    {
+        GfxRelease(texture);
+        GfxRelease(device);
+        GfxRelease(system);
+    }
+};
+
 struct AroundCase {
     const char* name;
     std::vector<SDL_Rect> covers;
@@ -176,15 +198,12 @@ TEST(FillAround, FillsAllButTheCoversWithinTheClip)
 // but its rim).
 TEST(OpaqueCore, HoldsOnlyOpaqueTexelsAndMostOfATile)
 {
-    GfxSystem* system = GfxCreateSystem();
-    ASSERT_NE(system, nullptr) << GfxLastError();
-    GfxDevice* device = GfxCreateDevice(system, nullptr);
-    ASSERT_NE(device, nullptr) << GfxLastError();
-    GfxTexture* sheet = GfxLoadTexture(device, TOLVANE_SOURCE_DIR "/resources/tile.pdn", 640, 480, 0xFF000000u);
-    ASSERT_NE(sheet, nullptr) << GfxLastError();
+    OffscreenSheet sheet;
+    ASSERT_TRUE(sheet.Open()) << GfxLastError();
+    GfxDevice* device = sheet.device;
     for (const double scale : {1.0, 2.0, 3.0}) {
         int32_t factor = 0;
-        const GfxTextureLevel& level = TextureLevelFor(*sheet, scale, factor);
+        const GfxTextureLevel& level = TextureLevelFor(*sheet.texture, scale, factor);
         ASSERT_NE(level.pixels, nullptr);
         const int32_t side = 64 * factor;
         for (int32_t row = 0; row < 6; ++row) {
@@ -207,9 +226,6 @@ TEST(OpaqueCore, HoldsOnlyOpaqueTexelsAndMostOfATile)
             }
         }
     }
-    GfxRelease(sheet);
-    GfxRelease(device);
-    GfxRelease(system);
 }
 
 }  // namespace
@@ -304,16 +320,13 @@ TEST(BlendUncovered, IsTheWholeCopyButUnderTheCovers)
 // every scale is opaque throughout its stretched core.
 TEST(StretchedCore, IsOpaqueInEveryStretchOfATile)
 {
-    GfxSystem* system = GfxCreateSystem();
-    ASSERT_NE(system, nullptr) << GfxLastError();
-    GfxDevice* device = GfxCreateDevice(system, nullptr);
-    ASSERT_NE(device, nullptr) << GfxLastError();
-    GfxTexture* sheet = GfxLoadTexture(device, TOLVANE_SOURCE_DIR "/resources/tile.pdn", 640, 480, 0xFF000000u);
-    ASSERT_NE(sheet, nullptr) << GfxLastError();
+    OffscreenSheet sheet;
+    ASSERT_TRUE(sheet.Open()) << GfxLastError();
+    GfxDevice* device = sheet.device;
     int32_t checked = 0;
     for (const double scale : {1.0, 2.0, 3.0}) {
         int32_t factor = 0;
-        const GfxTextureLevel& level = TextureLevelFor(*sheet, scale, factor);
+        const GfxTextureLevel& level = TextureLevelFor(*sheet.texture, scale, factor);
         ASSERT_NE(level.pixels, nullptr);
         const int32_t side = 64 * factor;
         for (const SDL_Rect cell : {SDL_Rect{0, 0, side, side}, SDL_Rect{4 * side, side, side, side}}) {
@@ -336,9 +349,6 @@ TEST(StretchedCore, IsOpaqueInEveryStretchOfATile)
         }
     }
     EXPECT_GT(checked, 100);  // the cores are not empty for nearly all sizes
-    GfxRelease(sheet);
-    GfxRelease(device);
-    GfxRelease(system);
 }
 
 }  // namespace
