@@ -60,7 +60,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from window_play import run  # noqa: E402
-from xserver import start_xvfb  # noqa: E402
+from xserver import Failure, start_xvfb  # noqa: E402
 
 # The 640 by 480 window: the menu bar's 20 rows, then the client area with
 # the board's top-left corner at (32, 48).
@@ -230,8 +230,22 @@ class Game:
         self.started_us = time.clock_gettime_ns(time.CLOCK_MONOTONIC) // 1000
         self.proc = subprocess.Popen([os.path.abspath(game)], cwd=self.work, env=self.env,
                                      stdin=subprocess.DEVNULL)
-        out = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=30)
-        self.window = out.split()[0]
+        self.window = self.find_window()
+
+    def find_window(self):
+        """The game's window once it is mapped. The window of the game
+        measured before this one may still be going away, and a window that
+        goes while xdotool walks the tree fails its search (BadWindow): the
+        search is made again until the game's is found."""
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                out = run(self.env, "xdotool", "search", "--sync", "--name", "^Tolvane~", timeout=30)
+                return out.split()[0]
+            except Failure:
+                if time.monotonic() > deadline or self.proc.poll() is not None:
+                    raise
+                time.sleep(0.2)
 
     def ticks(self):
         return read_ticks(self.log)
