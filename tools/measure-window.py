@@ -380,19 +380,32 @@ def keep_smaps(folder, pid, kind):
         out.write(source.read())
 
 
+def wait_size(game, size, seconds=10.0):
+    """The window's size once it is the one asked for, or after the time
+    (a busy machine's window manager takes its time); then a second more,
+    for the game to draw at it."""
+    deadline = time.monotonic() + seconds
+    got = game.size()
+    while got != size and time.monotonic() < deadline:
+        time.sleep(0.2)
+        got = game.size()
+    time.sleep(1.0)
+    return got
+
+
 def table_launch(args, display, sheets, pointer, kind, screen, path):
     """One start of the game at path measured at one size: a dict of the figures."""
     game = Game(path, display, sheets)
     try:
         time.sleep(1.5)
         if kind == "2x":
-            got = game.resize(1280, 960)
+            game.resize(1280, 960)
+            got = wait_size(game, (1280, 960))
             if got != (1280, 960):
                 raise RuntimeError(f"the window is {got[0]}x{got[1]}, not resized to 1280x960")
         elif kind == "fullscreen":
             run(game.env, "xdotool", "key", "F11")
-            time.sleep(1.0)
-            got = game.size()
+            got = wait_size(game, tuple(screen))
             if got != tuple(screen):
                 raise RuntimeError(f"the window is {got[0]}x{got[1]}, not fullscreen")
         if kind == "fullscreen":
