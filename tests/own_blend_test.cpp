@@ -111,7 +111,7 @@ TEST_P(OwnBlend, FillsAsSdlFillsAndStaysInTheClip)
         Scribble(ours);
         Scribble(theirs);
         const uint32_t argb = 0xC05987B2u;
-        FillOwn(ours, fill[1], fill[0], argb);
+        FillAround(ours, fill[1], fill[0], argb, nullptr, 0);
         SDL_SetClipRect(theirs, &fill[1]);
         SDL_FillRect(theirs, &fill[0], SDL_MapRGBA(theirs->format, 0x59, 0x87, 0xB2, 0xC0));
         EXPECT_EQ(Pixels(ours), Pixels(theirs)) << fill[0].x << "," << fill[0].y;

@@ -155,11 +155,6 @@ void ForEachUncovered(const SDL_Rect& area, const SDL_Rect* covers, int32_t cove
     }
 }
 
-void FillOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t argb)
-{
-    FillAround(target, clip, rect, argb, nullptr, 0);
-}
-
 void FillAround(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t argb,
                 const SDL_Rect* cores, int32_t coreCount)
 {

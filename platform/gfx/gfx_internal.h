@@ -356,9 +356,10 @@ SDL_Rect OpaqueCore(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& 
 // from the top, left to right.
 void ForEachUncovered(const SDL_Rect& area, const SDL_Rect* covers, int32_t coverCount,
                       void (*visit)(const SDL_Rect& rect, void* user), void* user);
-// Fills area of the target, within the clip, with the colour as FillOwn
-// does, but for the cores: rectangles that draws after the fill cover with
-// opaque texels, where the fill could never be seen.
+// Fills area of the target, within the clip, with the colour as the
+// target's format maps it (SDL_FillRect's pixels), but for the cores:
+// rectangles that draws after the fill cover with opaque texels, where the
+// fill could never be seen.
 void FillAround(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& area, uint32_t argb,
                 const SDL_Rect* cores, int32_t coreCount);
 // BlendOwn but for the covers: rectangles that later draws cover with
@@ -393,18 +394,15 @@ void ReleaseWindowPixels(GfxDevice* device);
 
 // Whether a surface's pixels are 32 bits with red, green and blue a byte
 // each where SDL's 32-bit formats with and without alpha put them: the
-// targets and sources FillOwn and BlendOwn draw as SDL does.
+// targets and sources FillAround and BlendOwn draw as SDL does.
 bool OwnPixelsFit(const SDL_Surface* surface);
-// Fills rect of the target, cut to the clip, with the colour as the
-// target's format maps it (SDL_FillRect's pixels).
-void FillOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t argb);
 // Blends the texels of source over the target at dest (the same size),
 // cut to the source's image and to the clip: the pixels SDL's blended
 // copy of an ARGB8888 texture, untinted, gives.
 void BlendOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* from, const SDL_Rect& source,
               const SDL_Rect& dest);
 // The surface the software renderer draws into, when it is the game's own
-// (the window's picture buffer, or the offscreen frame) and FillOwn and
+// (the window's picture buffer, or the offscreen frame) and FillAround and
 // BlendOwn may draw there; null otherwise.
 SDL_Surface* OwnTarget(const GfxDevice* device);
 

@@ -247,26 +247,21 @@ void LargerSheetPath(const char* path, int32_t factor, char* out, size_t size)
 // can read: the image goes into a texture of its own format, and the
 // level's pixels become those of the texture, so a sheet is held once and
 // not twice. Null when that cannot be done; the image stays as it was.
-SDL_Surface* IntoSharedTexture(SDL_Renderer* renderer, SDL_Surface* image, SDL_Texture*& texture)
+SDL_Surface* IntoSharedTexture(GfxDevice* device, SDL_Surface* image, SDL_Texture*& texture)
 {
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image->w, image->h);
+    texture = SDL_CreateTexture(device->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image->w,
+                                image->h);
     if (texture == nullptr) return nullptr;
-    void* texels = nullptr;
-    int pitch = 0;
-    SDL_Surface* shared = nullptr;
-    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) == 0) {
-        for (int32_t y = 0; y < image->h; ++y) {
-            std::memcpy(static_cast<unsigned char*>(texels) + static_cast<ptrdiff_t>(y) * pitch,
-                        static_cast<const unsigned char*>(image->pixels) + static_cast<ptrdiff_t>(y) * image->pitch,
-                        static_cast<size_t>(image->w) * 4);
-        }
-        shared = SDL_CreateRGBSurfaceWithFormatFrom(texels, image->w, image->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        SDL_UnlockTexture(texture);
-    }
+    SDL_Surface* shared = TexelsOf(device, texture);
     if (shared == nullptr) {
         SDL_DestroyTexture(texture);
         texture = nullptr;
         return nullptr;
+    }
+    for (int32_t y = 0; y < image->h; ++y) {
+        std::memcpy(static_cast<unsigned char*>(shared->pixels) + static_cast<ptrdiff_t>(y) * shared->pitch,
+                    static_cast<const unsigned char*>(image->pixels) + static_cast<ptrdiff_t>(y) * image->pitch,
+                    static_cast<size_t>(image->w) * 4);
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -299,7 +294,7 @@ bool MakeLevel(GfxDevice* device, SDL_Surface* pixels, GfxTextureLevel& level)
     if (pixels == nullptr) return false;
     level.rows = pixels->h;
     if (device->software && pixels->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* shared = IntoSharedTexture(device->renderer, pixels, level.image);
+        SDL_Surface* shared = IntoSharedTexture(device, pixels, level.image);
         if (shared != nullptr) {
             SDL_FreeSurface(pixels);
             level.pixels = shared;
