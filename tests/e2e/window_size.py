@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import (REST_X, REST_Y, SHARE_TOLERANCE, Failure, Session, difference,  # noqa: E402
+from game_window import (REST_X, REST_Y, SHARE_TOLERANCE, Failure, Session, difference,  # noqa: E402
                          log, main, read_png, run, write_png)
 from xserver import start_xvfb  # noqa: E402
 

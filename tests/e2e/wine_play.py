@@ -26,7 +26,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_common import WineWorld  # noqa: E402
 from xserver import log, play_session  # noqa: E402
-from window_play import REST_X, REST_Y, Failure, Session, run, simulate  # noqa: E402
+from game_window import REST_X, REST_Y, Failure, Session, run, simulate  # noqa: E402
 
 
 class WinePlay(Session):

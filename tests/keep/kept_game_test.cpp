@@ -1,0 +1,295 @@
+// The kept game and scores on disk: resumed when whole, set aside with one
+// warning when damaged, and a failed save leaves the file saved before.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/kept_game.h"
+#include "board/game.h"
+#include "board/input.h"
+#include "board/random.h"
+#include "board/saved_game.h"
+#include "board/scores.h"
+#include "app/tick.h"
+#include "app/loop.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void Put(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// A folder of the test's own, emptied, and what LoadKept and the saves
+// write as warnings.
+struct KeptFixture : ::testing::Test {
+    std::string folder;
+    char* warnings = nullptr;
+    size_t warningsSize = 0;
+    std::FILE* warn = nullptr;
+    FreshBoard fresh;
+
+    void SetUp() override
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name) {
+            if (c == '/') c = '-';  // a parameterised test's name has its case after a slash
+        }
+        folder = ::testing::TempDir() + "kept-" + name + "-" + std::to_string(getpid());
+        std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+        warn = open_memstream(&warnings, &warningsSize);
+        g_gameNumber = 1;
+        g_highestGame = 1;
+        g_scores.clear();
+    }
+    void TearDown() override
+    {
+        // Nothing after this test saves into its folder.
+        LoadKept("", warn);
+        std::fclose(warn);
+        std::free(warnings);
+        std::system(("chmod -R u+rwx '" + folder + "' 2>/dev/null; rm -rf '" + folder + "'").c_str());
+    }
+    std::string Warnings()
+    {
+        std::fflush(warn);
+        return std::string(warnings, warningsSize);
+    }
+    std::string Game() const { return folder + "/game"; }
+};
+
+bool IsGameOne()
+{
+    const Board& b = *g_board;
+    for (int32_t row = 0; row < BoardRows; ++row) {
+        for (int32_t column = 0; column < BoardColumns; ++column) {
+            if (b.tiles[row][column] != StartBoard[row][column]) return false;
+        }
+    }
+    return g_gameNumber == 1 && b.score == 10 && b.phaseFrames == 0 && g_randomState == 3772987475u;
+}
+
+using KeptGame = KeptFixture;
+
+TEST_F(KeptGame, MissingFilesStartGameOneSilently)
+{
+    LoadKept(folder, warn);
+    EXPECT_EQ(Warnings(), "");
+    EXPECT_TRUE(IsGameOne());
+    EXPECT_TRUE(g_scores.empty());
+}
+
+TEST_F(KeptGame, AWholeFileResumesAndSavingWritesTheGameOnTheBoard)
+{
+    StartGame(5);
+    g_board->score = 31;
+    Put(Game(), FormatSavedGame(CurrentGame()));
+    StartGame(1);
+    LoadKept(folder, warn);
+    EXPECT_EQ(Warnings(), "");
+    EXPECT_EQ(g_gameNumber, 5);
+    EXPECT_EQ(g_board->score, 31);
+    g_board->score = 40;
+    SaveKeptGame(warn);
+    EXPECT_NE(Slurp(Game()).find("\nscore 40\n"), std::string::npos);
+    EXPECT_EQ(Warnings(), "");
+}
+
+// A game saved as it stands is not written again: the exit after a move
+// that was saved at rest, or after a resume with nothing played, costs no
+// write.
+TEST_F(KeptGame, AnUnchangedGameIsNotWrittenAgain)
+{
+    LoadKept(folder, warn);
+    SaveKeptGame(warn);
+    struct stat first {};
+    ASSERT_EQ(stat(Game().c_str(), &first), 0);
+    SaveKeptGame(warn);
+    LoadKept(folder, warn);
+    SaveKeptGame(warn);
+    struct stat again {};
+    ASSERT_EQ(stat(Game().c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino) << "the file was written anew";
+    g_board->score = 3;
+    SaveKeptGame(warn);
+    ASSERT_EQ(stat(Game().c_str(), &again), 0);
+    EXPECT_NE(again.st_ino, first.st_ino);
+    EXPECT_EQ(Warnings(), "");
+}
+
+struct DamagedFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+class KeptGameDamaged : public KeptFixture, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(KeptGameDamaged, OneWarningTheFileKeptAsideAndGameOne)
+{
+    g_board->score = 77;  // not game 1's start
+    GetParam().make(Game());
+    const bool folderThere = Exists(Game() + "/inside");
+    const std::string before = folderThere ? "" : Slurp(Game());
+    LoadKept(folder, warn);
+    const std::string warned = Warnings();
+    EXPECT_EQ(warned.find("tolvane: warning: the kept game in " + Game() + " cannot be used ("), 0u) << warned;
+    EXPECT_NE(warned.find("it is kept as " + Game() + ".bad and game 1 starts\n"), std::string::npos) << warned;
+    EXPECT_EQ(warned.find('\n'), warned.size() - 1) << "one line: " << warned;
+    EXPECT_TRUE(IsGameOne());
+    EXPECT_FALSE(Exists(Game()));
+    if (folderThere) {
+        EXPECT_TRUE(Exists(Game() + ".bad/inside"));
+    } else {
+        EXPECT_EQ(Slurp(Game() + ".bad"), before);
+    }
+    // The next save writes the game anew and keeps what was set aside.
+    SaveKeptGame(warn);
+    EXPECT_EQ(Slurp(Game()), FormatSavedGame(CurrentGame()));
+    EXPECT_TRUE(Exists(Game() + ".bad"));
+}
+
+std::string AtRestText()
+{
+    SavedGame saved{Board(), 3772987475u, 1, 1};
+    SeedRandom(1);
+    FillBoard(saved.board);
+    return FormatSavedGame(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptGameDamaged,
+    ::testing::Values(
+        DamagedFile{"Truncated", [](const std::string& p) { Put(p, AtRestText().substr(0, 200)); }},
+        DamagedFile{"CodeOutOfRange",
+                    [](const std::string& p) {
+                        std::string text = AtRestText();
+                        Put(p, text.replace(text.find("tiles\n") + 6, 2, "15"));
+                    }},
+        DamagedFile{"UnknownVersion",
+                    [](const std::string& p) {
+                        std::string text = AtRestText();
+                        Put(p, text.replace(0, 20, "tolvane saved game 9"));
+                    }},
+        DamagedFile{"WrongPhase",
+                    [](const std::string& p) {
+                        std::string text = AtRestText();
+                        Put(p, text.replace(text.find("\nphase 0") + 1, 7, "phase 9"));
+                    }},
+        DamagedFile{"BinaryJunk", [](const std::string& p) { Put(p, std::string("\0\x01\xfe\xff junk\x1b[2J", 12)); }},
+        DamagedFile{"Empty", [](const std::string& p) { Put(p, ""); }},
+        DamagedFile{"AFolder",
+                    [](const std::string& p) {
+                        mkdir(p.c_str(), 0700);
+                        Put(p + "/inside", "x");
+                    }}),
+    [](const ::testing::TestParamInfo<DamagedFile>& param) { return std::string(param.param.name); });
+
+TEST_F(KeptGame, ASecondDamagedFileDoesNotReplaceTheFirstSetAside)
+{
+    Put(Game(), "first");
+    LoadKept(folder, warn);
+    Put(Game(), "second");
+    LoadKept(folder, warn);
+    EXPECT_EQ(Slurp(Game() + ".bad"), "first");
+    EXPECT_EQ(Slurp(Game() + ".bad.2"), "second");
+}
+
+TEST_F(KeptGame, DamagedScoresAreSetAsideAndTheListStartsEmpty)
+{
+    Put(folder + "/scores", "tolvane scores 1\n10 1 2026-12-18\n20 2 2026-12-18\n");
+    LoadKept(folder, warn);
+    const std::string warned = Warnings();
+    EXPECT_EQ(warned.find("tolvane: warning: the best scores in " + folder + "/scores cannot be used ("), 0u)
+        << warned;
+    EXPECT_NE(warned.find("it is kept as " + folder + "/scores.bad and the list starts empty\n"), std::string::npos);
+    EXPECT_TRUE(g_scores.empty());
+    EXPECT_TRUE(Exists(folder + "/scores.bad"));
+    EXPECT_TRUE(IsGameOne());
+}
+
+// The end of a move notes its score and saves both files.
+TEST_F(KeptGame, AMoveThatComesToRestIsSavedWithItsScore)
+{
+    LoadKept(folder, warn);
+    OnPointerMove(*g_board, 32 + 64 + 32, 48 + 64 + 32);
+    OnButtonRelease(*g_board);
+    for (int i = 0; i < 2; ++i) {
+        UpdateGame(*g_board, TickSeconds);
+        KeepAfterTick(warn);
+    }
+    EXPECT_FALSE(Exists(Game())) << "a pick alone is no move";
+    OnPointerMove(*g_board, 32 + 128 + 32, 48 + 64 + 32);
+    OnButtonRelease(*g_board);
+    for (int i = 0; i < 5000 && !Exists(Game()); ++i) {
+        UpdateGame(*g_board, TickSeconds);
+        KeepAfterTick(warn);
+    }
+    ASSERT_TRUE(Exists(Game()));
+    EXPECT_EQ(Slurp(Game()), FormatSavedGame(CurrentGame()));
+    EXPECT_EQ(g_board->score, 154);
+    EXPECT_EQ(Slurp(folder + "/scores").find("tolvane scores 1\n# score game date, best first\n154 1 "), 0u)
+        << Slurp(folder + "/scores");
+    EXPECT_EQ(Warnings(), "");
+}
+
+// A disk that takes no more: the file size limit makes every write of the
+// new file fail, as root too.
+TEST_F(KeptGame, AFailedSaveWarnsOnceAndLeavesTheFileSavedBefore)
+{
+    LoadKept(folder, warn);
+    SaveKeptGame(warn);
+    const std::string before = Slurp(Game());
+    ASSERT_FALSE(before.empty());
+    g_board->score = 99;
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 64;
+    const sighandler_t old = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    SaveKeptGame(warn);
+    SaveKeptGame(warn);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old);
+    const std::string warned = Warnings();
+    EXPECT_EQ(warned.find("tolvane: warning: the game in progress cannot be saved, the one saved before stays: "), 0u)
+        << warned;
+    EXPECT_EQ(warned.find('\n'), warned.size() - 1) << "one warning for both: " << warned;
+    EXPECT_EQ(Slurp(Game()), before);
+    EXPECT_EQ(std::system(("test -z \"$(ls '" + folder + "' | grep -v '^game$')\"").c_str()), 0)
+        << "no temporary file left";
+    SaveKeptGame(warn);
+    EXPECT_NE(Slurp(Game()).find("\nscore 99\n"), std::string::npos);
+}
+
+TEST(KeptFolder, FromTheEnvironment)
+{
+    EXPECT_EQ(KeptFolder({nullptr, "/x/data", "/home/a", nullptr}), "/x/data/tolvane");
+    EXPECT_EQ(KeptFolder({nullptr, "relative", "/home/a", nullptr}), "/home/a/.local/share/tolvane");
+    EXPECT_EQ(KeptFolder({nullptr, nullptr, "/home/a", nullptr}), "/home/a/.local/share/tolvane");
+    EXPECT_EQ(KeptFolder({nullptr, "", nullptr, nullptr}), "");
+}
+
+}  // namespace
