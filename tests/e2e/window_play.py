@@ -27,6 +27,7 @@ class WindowPlay(Session):
         args = self.args
         self.prepare()
         start_frame = simulate(args.sim, self.work, "start", [f"move {REST_X} {REST_Y}", "tick"])
+        picked_frame = simulate(args.sim, self.work, "picked", ["click 10", "tick"])
         moved_frame = simulate(args.sim, self.work, "moved", [
             "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"])
 
@@ -45,8 +46,8 @@ class WindowPlay(Session):
         self.wait_for(start_frame, "released-outside", 5)
 
         self.click_cell(10)
-        # The pick locks input until the next tick.
-        time.sleep(0.5)
+        # The pick locks input until the next tick, the one that draws it.
+        self.wait_for(picked_frame, "picked", 10)
         self.click_cell(11)
         self.move(REST_X, REST_Y)
         time.sleep(1.0)
