@@ -27,12 +27,19 @@ struct KeptFile {
 };
 
 struct Kept {
+    std::string folder;
     KeptFile game{"", false, false, ""};
     KeptFile scores{"", false, false, ""};
     bool moveUnderWay = false;
+    // Held for the whole run: another game on the folder finds it taken.
+    FileLock running;
 };
 
 Kept g_kept;
+
+// The scores file as another game on the folder may have left it, read
+// just before this game's are merged into it.
+std::vector<ScoreEntry> g_scoresOnDisk;
 
 bool WriteText(std::FILE* file, void* user)
 {
@@ -138,6 +145,62 @@ bool ParseScoreList(const std::string& text, std::string& reason)
     return ParseScores(text, g_scores, reason);
 }
 
+bool ParseScoresOnDisk(const std::string& text, std::string& reason)
+{
+    return ParseScores(text, g_scoresOnDisk, reason);
+}
+
+// Two games may run on one folder: each save is made under a lock, on what
+// the files hold then. Without the lock (a folder that cannot be written
+// in) the saves go on as they would and fail as they would.
+struct SavingLock {
+    FileLock lock;
+    SavingLock()
+    {
+        if (g_kept.folder.empty()) return;
+        std::string failed;
+        int error = 0;
+        bool busy = false;
+        if (MakePrivateFolders(g_kept.folder, failed, error)) {
+            LockFile(g_kept.folder + "/saving.lock", true, lock, busy, error);
+        }
+    }
+    ~SavingLock() { UnlockFile(lock); }
+    SavingLock(const SavingLock&) = delete;
+    SavingLock& operator=(const SavingLock&) = delete;
+};
+
+// The scores another game saved meanwhile join this game's: for each game
+// the higher score (of two equal ones the one saved first), the ten best.
+void MergeScoresOnDisk(std::FILE* warn)
+{
+    g_scoresOnDisk.clear();
+    if (!Load(g_kept.scores, "the best scores", "this game's list takes its place", ParseScoresOnDisk, warn)) return;
+    std::vector<ScoreEntry> merged = g_scoresOnDisk;
+    for (const ScoreEntry& entry : g_scores) RecordScore(merged, entry.game, entry.score, entry.date);
+    g_scores = std::move(merged);
+}
+
+// The highest game played, as another game on the folder may have raised
+// it meanwhile: it only grows.
+void RaiseHighestFromDisk()
+{
+    std::vector<unsigned char> bytes;
+    const FileRead read = ReadWholeFile(g_kept.game.path.c_str(), MaxKeptBytes, bytes);
+    if (read.status != FileReadStatus::Read) return;
+    SavedGame onDisk{Board(), 0, 0, 0};
+    std::string reason;
+    if (!ParseSavedGame(std::string(bytes.begin(), bytes.end()), onDisk, reason)) return;
+    if (onDisk.highestGame > g_highestGame) g_highestGame = onDisk.highestGame;
+}
+
+void SaveGameNow(std::FILE* warn)
+{
+    if (!g_kept.game.saving) return;
+    RaiseHighestFromDisk();
+    Save(g_kept.game, FormatSavedGame(CurrentGame()), "the game in progress", warn);
+}
+
 }  // namespace
 
 std::string KeptFolder(const UserEnvironment& environment)
@@ -147,10 +210,22 @@ std::string KeptFolder(const UserEnvironment& environment)
 
 void LoadKept(const std::string& folder, std::FILE* warn)
 {
+    UnlockFile(g_kept.running);
     g_kept = Kept{};
     if (folder.empty()) {
         Say(warn, "tolvane: warning: %s; the game and the scores are not kept\n", DataHomeFolderUnset());
         return;
+    }
+    g_kept.folder = folder;
+    std::string failed;
+    int error = 0;
+    bool busy = false;
+    if (MakePrivateFolders(folder, failed, error) &&
+        !LockFile(folder + "/running.lock", false, g_kept.running, busy, error) && busy) {
+        Say(warn,
+            "tolvane: warning: another game is running on %s; the best scores of both are kept, and the game "
+            "of the one that saves last\n",
+            folder.c_str());
     }
     g_kept.game = KeptFile{folder + "/game", true, false, ""};
     g_kept.scores = KeptFile{folder + "/scores", true, false, ""};
@@ -164,7 +239,8 @@ void LoadKept(const std::string& folder, std::FILE* warn)
 
 void SaveKeptGame(std::FILE* warn)
 {
-    Save(g_kept.game, FormatSavedGame(CurrentGame()), "the game in progress", warn);
+    const SavingLock lock;
+    SaveGameNow(warn);
 }
 
 void KeepAfterTick(std::FILE* warn)
@@ -175,10 +251,12 @@ void KeepAfterTick(std::FILE* warn)
     }
     if (!g_kept.moveUnderWay || !AtRest(*g_board)) return;
     g_kept.moveUnderWay = false;
-    if (RecordScore(g_scores, g_gameNumber, g_board->score, Today())) {
+    const SavingLock lock;
+    if (RecordScore(g_scores, g_gameNumber, g_board->score, Today()) && g_kept.scores.saving) {
+        MergeScoresOnDisk(warn);
         Save(g_kept.scores, FormatScores(g_scores), "the best scores", warn);
     }
-    SaveKeptGame(warn);
+    SaveGameNow(warn);
 }
 
 void PlayGame(int32_t number, std::FILE* warn)

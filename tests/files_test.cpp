@@ -181,4 +181,25 @@ TEST(ReplaceFile, ALinkToAFileStillToComeIsWrittenWhereItPoints)
     EXPECT_EQ(failure.error, ELOOP);
 }
 
+TEST(LockFile, TwoLocksOnOneFileExcludeEachOtherUntilOneLetsGo)
+{
+    Folder folder;
+    const std::string path = folder.File("saving.lock");
+    FileLock first, second;
+    bool busy = false;
+    int error = 0;
+    ASSERT_TRUE(LockFile(path, false, first, busy, error)) << error;
+    EXPECT_FALSE(LockFile(path, false, second, busy, error));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(second.handle, -1);
+    UnlockFile(first);
+    EXPECT_EQ(first.handle, -1);
+    EXPECT_TRUE(LockFile(path, true, second, busy, error));
+    EXPECT_FALSE(busy);
+    UnlockFile(second);
+    EXPECT_FALSE(LockFile(folder.File("missing/saving.lock"), false, first, busy, error));
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(error, ENOENT);
+}
+
 }  // namespace

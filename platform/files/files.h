@@ -155,6 +155,19 @@ void RemoveStaleSiblings(const std::string& temporary);
 // number.
 bool MakePrivateFolders(const std::string& folder, std::string& failed, int& error);
 
+// A lock on a file, held until UnlockFile or the end of the process; -1
+// for none.
+struct FileLock {
+    intptr_t handle = -1;
+};
+// Locks the file at path, creating it (readable by the user alone) when it
+// is missing. Two locks on one file exclude each other, within one process
+// as between two. With wait it waits while another holds it; without,
+// false at once with busy set. False with the system's error number when
+// the file cannot be opened or locked.
+bool LockFile(const std::string& path, bool wait, FileLock& lock, bool& busy, int& error);
+void UnlockFile(FileLock& lock);
+
 // Moves what is at path (a file or a folder) aside to path.bad, or
 // path.bad.2 and on when that is taken, so that nothing set aside before
 // is replaced. False with reason when it cannot; aside names where it went.
