@@ -58,9 +58,21 @@ bool WriteKept(const std::string& path, std::string text, std::string& reason)
         reason = "cannot create " + failedFolder + ": " + std::strerror(error);
         return false;
     }
-    const FileReplacement how{nullptr, false, true, false, false};
+    // A file that is a link stays one: the file it names is replaced. A
+    // pipe or a device, at the path or where its links lead, is never
+    // replaced. The new file's name is one no player gives a file, so that
+    // what a save killed halfway left beside it can go.
+    const std::string temporary = path.substr(path.find_last_of("/\\") + 1) + ".new-XXXXXX";
+    const FileReplacement how{temporary.c_str(), false, true, true, false};
     ReplaceFailure failure;
-    if (ReplaceFile(path.c_str(), how, WriteText, &text, failure)) return true;
+    if (ReplaceFile(path.c_str(), how, WriteText, &text, failure)) {
+        RemoveStaleSiblings(failure.temporary);
+        return true;
+    }
+    if (failure.step == ReplaceStep::NotRegular) {
+        reason = path + " is not a regular file";
+        return false;
+    }
     reason = (failure.step == ReplaceStep::Rename ? "cannot replace " + path
               : failure.temporary.empty()         ? "cannot write in " + folder
                                                   : "cannot write " + failure.temporary) +

@@ -181,6 +181,25 @@ TEST(ReplaceFile, ALinkToAFileStillToComeIsWrittenWhereItPoints)
     EXPECT_EQ(failure.error, ELOOP);
 }
 
+TEST(ReplaceFile, WhatIsNoRegularFileIsNeverReplaced)
+{
+    Folder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(folder.File("folder"));
+    fs::create_symlink("pipe", folder.File("to-pipe"));
+    const FileReplacement followed{"saved.new-XXXXXX", false, false, true, false};
+    for (const char* name : {"pipe", "to-pipe", "folder"}) {
+        ReplaceFailure failure;
+        EXPECT_FALSE(ReplaceFile(folder.File(name).c_str(), followed, WriteHello, nullptr, failure)) << name;
+        EXPECT_EQ(failure.step, ReplaceStep::NotRegular) << name;
+        EXPECT_TRUE(failure.temporary.empty()) << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_symlink(folder.File("to-pipe")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 3);
+}
+
 TEST(LockFile, TwoLocksOnOneFileExcludeEachOtherUntilOneLetsGo)
 {
     Folder folder;

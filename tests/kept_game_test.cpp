@@ -385,6 +385,68 @@ TEST_F(KeptGame, AGameStartedWhileAnotherRunsSaysSoOnce)
     EXPECT_EQ(Warnings().find('\n'), Warnings().size() - 1);
 }
 
+// The game and the scores reached through symbolic links, into a folder of
+// their own: the links stay, and what they name is written.
+TEST_F(KeptGame, FilesThatAreLinksStayLinksToTheNewFiles)
+{
+    const std::string elsewhere = folder + "/elsewhere";
+    std::system(("mkdir -p '" + elsewhere + "'").c_str());
+    ASSERT_EQ(symlink("elsewhere/my-game", Game().c_str()), 0);
+    ASSERT_EQ(symlink((elsewhere + "/my-scores").c_str(), (folder + "/scores").c_str()), 0);
+    LoadKept(folder, warn);
+    PlayFirstMove(warn);
+    struct stat info {};
+    ASSERT_EQ(lstat(Game().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat((folder + "/scores").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Slurp(elsewhere + "/my-game"), FormatSavedGame(CurrentGame()));
+    EXPECT_EQ(Slurp(elsewhere + "/my-scores").find("tolvane scores 1\n"), 0u);
+    EXPECT_EQ(Warnings(), "");
+}
+
+// A link to a pipe, made while the game runs, is never replaced: one
+// warning and nothing written, there or beside it.
+TEST_F(KeptGame, ALinkToAPipeIsNotReplaced)
+{
+    LoadKept(folder, warn);
+    const std::string pipe = folder + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(pipe.c_str(), Game().c_str()), 0);
+    g_board->score = 99;
+    SaveKeptGame(warn);
+    g_board->score = 98;
+    SaveKeptGame(warn);
+    EXPECT_EQ(Warnings(), "tolvane: warning: the game in progress cannot be saved, the one saved before stays: " +
+                              Game() + " is not a regular file\n");
+    struct stat info {};
+    ASSERT_EQ(lstat(Game().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(std::system(("test -z \"$(ls '" + folder + "' | grep -v -e '^game$' -e '^pipe$' -e '[.]lock$')\"").c_str()), 0);
+}
+
+// What saves killed in the middle of a write left beside the files goes at
+// the next save once it is over a minute old; a newer one may be another
+// game's save under way and stays.
+TEST_F(KeptGame, NewFilesLeftByKilledSavesGoOnceStale)
+{
+    for (const char* name : {"game.new-Ab12Cd", "scores.new-Xy98Zw", "game.new-Fresh1", "game.notours"}) {
+        Put(folder + "/" + name, "left over");
+    }
+    for (const char* name : {"game.new-Ab12Cd", "scores.new-Xy98Zw", "game.notours"}) {
+        std::system(("touch -d '3 minutes ago' '" + folder + "/" + name + "'").c_str());
+    }
+    LoadKept(folder, warn);
+    PlayFirstMove(warn);
+    EXPECT_TRUE(Exists(Game()));
+    EXPECT_FALSE(Exists(folder + "/game.new-Ab12Cd"));
+    EXPECT_FALSE(Exists(folder + "/scores.new-Xy98Zw"));
+    EXPECT_TRUE(Exists(folder + "/game.new-Fresh1"));
+    EXPECT_TRUE(Exists(folder + "/game.notours"));
+}
+
 TEST(KeptFolder, FromTheEnvironment)
 {
     EXPECT_EQ(KeptFolder({nullptr, "/x/data", "/home/a", nullptr}), "/x/data/tolvane");

@@ -124,7 +124,9 @@ struct FileReplacement {
     bool intoNonRegular;  // a device or a pipe at the path is written into as it is
 };
 
-enum class ReplaceStep { Done, Resolve, Create, Write, Rename };
+// NotRegular: what stands at the path, or where its links lead, is no
+// regular file (a folder, a pipe, a device) and is never replaced.
+enum class ReplaceStep { Done, Resolve, NotRegular, Create, Write, Rename };
 
 // Where ReplaceFile failed: the step, the system's error number (0 when the
 // writer said why itself), and the new file's path once it had one (after
