@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/how_to_play.h"
 #include "tolvane_version.h"
 
 namespace {
@@ -74,15 +75,21 @@ TEST(CommandLine, OptionsAndRefusals)
     }
 }
 
-// The help names the options, the keys and every folder the data is
-// looked for in, in order.
-TEST(CommandLine, HelpListsKeysAndDataFolders)
+// The help names the options, every line of How to Play as the game's box
+// shows it (so the two cannot drift apart), this system's folders and
+// variables, and every folder the data is looked for in, in order.
+TEST(CommandLine, HelpListsHowToPlayFoldersAndDataFolders)
 {
     const GameRun run = RunGame("--help");
-    for (const char* part : {"--version", "--game N", "Keys:", "arrow keys", "Space, Return", "Escape", "Ctrl+Q", "F1 ", "F2, Ctrl+N",
-                             "Ctrl+R", "Shift, right button", "F10", "F11", "tile.pdn", "tolvane/ (game, scores)"}) {
+    for (int32_t i = 0; i < HowToPlayLineCount; ++i) {
+        if (HowToPlayLines[i][0] == '\0') continue;
+        EXPECT_NE(run.out.find(std::string("\n  ") + HowToPlayLines[i] + "\n"), std::string::npos) << HowToPlayLines[i];
+    }
+    for (const char* part : {"--version", "--game N", "tile.pdn", "XDG_DATA_HOME/tolvane/ (game, scores)",
+                             "XDG_CONFIG_HOME", "DISPLAY, WAYLAND_DISPLAY", "(x11, wayland)", "TOLVANE_TICK_LOG"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
+    EXPECT_EQ(run.out.find("APPDATA"), std::string::npos) << run.out;
     const size_t local = run.out.find("  /usr/local/share/tolvane\n");
     const size_t system = run.out.find("  /usr/share/tolvane\n");
     ASSERT_NE(local, std::string::npos) << run.out;
