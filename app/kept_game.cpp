@@ -128,6 +128,10 @@ bool ParseGame(const std::string& text, std::string& reason)
 {
     SavedGame saved{Board(), 0, 0, 0};
     if (!ParseSavedGame(text, saved, reason)) return false;
+    if (!RoundEndsWhole(saved.board, saved.randomState)) {
+        reason = "a move that does not end as a game's moves do";
+        return false;
+    }
     ResumeGame(saved);
     return true;
 }

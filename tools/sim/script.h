@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-enum class ScriptOp { Move, Release, Click, Tick, Settle, Dump, Frame, NewGame, Fast, Save, Load };
+enum class ScriptOp { Move, Release, Click, Tick, Settle, Dump, Frame, NewGame, Fast, Speed, Hint, Save, Load };
 
 struct ScriptCommand {
     ScriptOp op;
     int32_t line;
-    int32_t a;         // move: x; click: cell; tick: count; new: game (0: the next); fast: on
+    int32_t a;         // move: x; click: cell; tick: count; new: game (0: the next); fast: on; speed: Speed
     int32_t b;         // move: y
     std::string path;  // frame, save, load: file
 };
