@@ -51,7 +51,8 @@ bool WriteText(std::FILE* file, void* user)
 // old one's place; false with reason when it cannot.
 bool WriteKept(const std::string& path, std::string text, std::string& reason)
 {
-    const std::string folder = path.substr(0, path.rfind('/'));
+    // The file's own name holds no separator: the last one ends the folder.
+    const std::string folder = path.substr(0, path.find_last_of("/\\"));
     std::string failedFolder;
     int error = 0;
     if (!MakePrivateFolders(folder, failedFolder, error)) {
@@ -73,9 +74,10 @@ bool WriteKept(const std::string& path, std::string text, std::string& reason)
         reason = path + " is not a regular file";
         return false;
     }
-    reason = (failure.step == ReplaceStep::Rename ? "cannot replace " + path
-              : failure.temporary.empty()         ? "cannot write in " + folder
-                                                  : "cannot write " + failure.temporary) +
+    // A new file is named only once it was made.
+    reason = (failure.step == ReplaceStep::Rename  ? "cannot replace " + path
+              : failure.step == ReplaceStep::Write ? "cannot write " + failure.temporary
+                                                   : "cannot write in " + folder) +
              ": " + std::strerror(failure.error);
     return false;
 }
@@ -90,8 +92,9 @@ void Save(KeptFile& file, const std::string& text, const char* what, std::FILE* 
         return;
     }
     if (!file.warned) {
-        Say(warn, "tolvane: warning: %s cannot be saved, the one saved before stays: %s\n", what,
-                     reason.c_str());
+        // held is empty when no file of this run's knowing stands there.
+        Say(warn, "tolvane: warning: %s cannot be saved%s: %s\n", what,
+            file.held.empty() ? "" : ", the one saved before stays", reason.c_str());
         file.warned = true;
     }
 }
@@ -174,7 +177,7 @@ struct SavingLock {
         int error = 0;
         bool busy = false;
         if (MakePrivateFolders(g_kept.folder, failed, error)) {
-            LockFile(g_kept.folder + "/saving.lock", true, lock, busy, error);
+            LockFile(JoinPath(g_kept.folder, "saving.lock"), true, lock, busy, error);
         }
     }
     ~SavingLock() { UnlockFile(lock); }
@@ -233,14 +236,14 @@ void LoadKept(const std::string& folder, std::FILE* warn)
     int error = 0;
     bool busy = false;
     if (MakePrivateFolders(folder, failed, error) &&
-        !LockFile(folder + "/running.lock", false, g_kept.running, busy, error) && busy) {
+        !LockFile(JoinPath(folder, "running.lock"), false, g_kept.running, busy, error) && busy) {
         Say(warn,
             "tolvane: warning: another game is running on %s; the best scores of both are kept, and the game "
             "of the one that saves last\n",
             folder.c_str());
     }
-    g_kept.game = KeptFile{folder + "/game", true, false, ""};
-    g_kept.scores = KeptFile{folder + "/scores", true, false, ""};
+    g_kept.game = KeptFile{JoinPath(folder, "game"), true, false, ""};
+    g_kept.scores = KeptFile{JoinPath(folder, "scores"), true, false, ""};
     g_scores.clear();
     Load(g_kept.scores, "the best scores", "the list starts empty", ParseScoreList, warn);
     if (!Load(g_kept.game, "the kept game", "game 1 starts", ParseGame, warn)) {

@@ -447,6 +447,38 @@ TEST_F(KeptGame, NewFilesLeftByKilledSavesGoOnceStale)
     EXPECT_TRUE(Exists(folder + "/game.notours"));
 }
 
+// No file can be opened (the limit on open files, which holds for root
+// as a read-only folder does not): the warning names the folder, not a
+// new file that was never made, and says that the one saved before stays
+// only once one was saved.
+TEST_F(KeptGame, ASaveThatCannotMakeItsFileNamesTheFolderAndWhatStays)
+{
+    LoadKept(folder, warn);
+    const auto saveWithoutFiles = [this] {
+        const int lowest = dup(0);
+        ASSERT_GE(lowest, 0);
+        close(lowest);
+        rlimit saved{};
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(lowest);
+        setrlimit(RLIMIT_NOFILE, &tight);
+        SaveKeptGame(warn);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    };
+    saveWithoutFiles();
+    EXPECT_EQ(Warnings(), "tolvane: warning: the game in progress cannot be saved: cannot write in " + folder +
+                              ": Too many open files\n");
+    EXPECT_FALSE(Exists(Game()));
+    SaveKeptGame(warn);
+    ASSERT_TRUE(Exists(Game()));
+    g_board->score = 99;
+    const size_t before = Warnings().size();
+    saveWithoutFiles();
+    EXPECT_EQ(Warnings().substr(before), "tolvane: warning: the game in progress cannot be saved, the one saved "
+                                         "before stays: cannot write in " + folder + ": Too many open files\n");
+}
+
 TEST(KeptFolder, FromTheEnvironment)
 {
     EXPECT_EQ(KeptFolder({nullptr, "/x/data", "/home/a", nullptr}), "/x/data/tolvane");
