@@ -417,8 +417,8 @@ TEST_F(KeptGame, ALinkToAPipeIsNotReplaced)
     SaveKeptGame(warn);
     g_board->score = 98;
     SaveKeptGame(warn);
-    EXPECT_EQ(Warnings(), "tolvane: warning: the game in progress cannot be saved, the one saved before stays: " +
-                              Game() + " is not a regular file\n");
+    EXPECT_EQ(Warnings(), "tolvane: warning: the game in progress cannot be saved: " + Game() +
+                              " is not a regular file\n");
     struct stat info {};
     ASSERT_EQ(lstat(Game().c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
