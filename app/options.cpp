@@ -1,0 +1,4 @@
+// The options in force.
+#include "app/options.h"
+
+Options g_options;
