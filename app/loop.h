@@ -18,6 +18,10 @@ extern float g_tickAccumulator;
 // Shift or the right button is held: each frame runs FastForwardTicks
 // ticks instead of one.
 extern bool g_fastForward;
+// When set, called after every tick of a frame, once the tick is done: the
+// shell reads from it what the tick changed (its sound), tolvane-sim
+// leaves it unset.
+extern void (*g_afterTick)();
 
 // The ticks of one frame: one, or FastForwardTicks while fast-forward is
 // held, every one of them a whole tick in order, each ending the interval

@@ -7,7 +7,7 @@ add_executable(tolvane
   app/main.cpp
 )
 target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-shell-view tolvane-window
-  tolvane-gfx-sdl tolvane-render tolvane-files tolvane-tree)
+  tolvane-gfx-sdl tolvane-audio tolvane-render tolvane-files tolvane-tree)
 
 if(NOT TOLVANE_BUILD_TESTS)
   return()
@@ -22,6 +22,7 @@ add_executable(tolvane-shell-tests
   tests/test_environment_posix.cpp
   tests/layout_test.cpp
   tests/settings_test.cpp
+  tests/sound_test.cpp
   tests/start_up_test.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp
@@ -30,7 +31,7 @@ add_executable(tolvane-shell-tests
   tests/window_geometry_test.cpp
   platform/window/desktop_scale.cpp
 )
-target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tolvane-gfx-record
+target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tolvane-gfx-record tolvane-audio-record
   tolvane-picture tolvane-tree GTest::gtest_main)
 target_compile_definitions(tolvane-shell-tests PRIVATE TOLVANE_GAME="$<TARGET_FILE:tolvane>")
 add_dependencies(tolvane-shell-tests tolvane)

@@ -21,12 +21,14 @@ constexpr int32_t VanishPitches = 12;
 // At most this many effects sound at once; one more is dropped.
 constexpr int32_t AudioVoices = 8;
 
-// Opens the audio device and reads the effects (sound-*.wav) from the data
-// folder. False when there is no device or it fails to open, with the
-// reason in warning; the game is then silent. True with a warning when
-// some effect files cannot be read: those stay silent, the rest play.
-// Once it has failed, later calls fail at once with an empty warning.
-bool StartAudio(std::string& warning);
+// The file of an effect in a data folder ("sound-vanish03.wav").
+std::string EffectFileName(SoundEffect effect, int32_t pitch);
+// Opens the audio device and reads the effects from folder. False when
+// there is no device or it fails to open, with the reason in warning; the
+// game is then silent. True with a warning when some effect files cannot
+// be read: those stay silent, the rest play. Once it has failed, later
+// calls fail at once with an empty warning.
+bool StartAudio(const std::string& folder, std::string& warning);
 // Whether StartAudio has opened the device.
 bool AudioStarted();
 // Plays an effect on a free voice; pitch (0 to VanishPitches - 1) is read

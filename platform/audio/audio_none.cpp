@@ -2,7 +2,7 @@
 // as before, with no sound and no warning.
 #include "platform/audio/audio.h"
 
-bool StartAudio(std::string& warning)
+bool StartAudio(const std::string&, std::string& warning)
 {
     warning.clear();
     return false;

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "hush.h"
 #include "platform/files/files.h"
 
 namespace {
@@ -26,9 +27,9 @@ Mix_Chunk* g_recover = nullptr;
 
 // Reads one effect file; null, with the first failure's reason kept, when
 // it cannot be read or decoded.
-Mix_Chunk* Load(const std::string& name, std::string& firstProblem)
+Mix_Chunk* Load(const std::string& folder, const std::string& name, std::string& firstProblem)
 {
-    const std::string path = DataFile(name.c_str());
+    const std::string path = JoinPath(folder, name.c_str());
     std::vector<unsigned char> bytes;
     const FileRead read = ReadWholeFile(path.c_str(), MaxSoundBytes, bytes);
     Mix_Chunk* chunk = nullptr;
@@ -67,19 +68,18 @@ void Free(Mix_Chunk*& chunk)
 
 }  // namespace
 
-bool StartAudio(std::string& warning)
+bool StartAudio(const std::string& folder, std::string& warning)
 {
     warning.clear();
     if (g_opened) return true;
     if (g_failed) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const int hushed = HushStandardError();
+    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const bool opened = initialised && Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    RestoreStandardError(hushed);
+    if (!opened) {
         warning = std::string("no sound: ") + SDL_GetError();
-        g_failed = true;
-        return false;
-    }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        warning = std::string("no sound: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_failed = true;
         return false;
     }
@@ -87,18 +87,16 @@ bool StartAudio(std::string& warning)
     Mix_AllocateChannels(AudioVoices);
     std::string problem;
     int32_t missing = 0;
-    const auto load = [&](Mix_Chunk*& chunk, const std::string& name) {
-        chunk = Load(name, problem);
+    const auto load = [&](Mix_Chunk*& chunk, SoundEffect effect, int32_t pitch) {
+        chunk = Load(folder, EffectFileName(effect, pitch), problem);
         if (chunk == nullptr) ++missing;
     };
-    load(g_pick, "sound-pick.wav");
-    load(g_swap, "sound-swap.wav");
-    for (int32_t pitch = 0; pitch < VanishPitches; ++pitch) {
-        load(g_vanish[pitch], std::string("sound-vanish") + (pitch < 10 ? "0" : "") + std::to_string(pitch) + ".wav");
-    }
-    load(g_grow, "sound-grow.wav");
-    load(g_gameOver, "sound-gameover.wav");
-    load(g_recover, "sound-recover.wav");
+    load(g_pick, SoundPick, 0);
+    load(g_swap, SoundSwap, 0);
+    for (int32_t pitch = 0; pitch < VanishPitches; ++pitch) load(g_vanish[pitch], SoundVanish, pitch);
+    load(g_grow, SoundGrow, 0);
+    load(g_gameOver, SoundGameOver, 0);
+    load(g_recover, SoundRecover, 0);
     if (missing > 0) {
         warning = std::to_string(missing) + (missing == 1 ? " sound is" : " sounds are") + " silent: " + problem;
     }
