@@ -92,3 +92,13 @@ add_test(NAME window-keep-e2e
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-keep)
 set_tests_properties(window-keep-e2e PROPERTIES LABELS e2e TIMEOUT 300
   PASS_REGULAR_EXPRESSION "kept game end-to-end: passed")
+
+# The game's sound through SDL's disk audio driver: a move heard, silence
+# after M, and a driver that does not exist giving a silent game.
+add_test(NAME window-sound-e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_sound.py
+    --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
+    --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
+    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-sound)
+set_tests_properties(window-sound-e2e PROPERTIES LABELS e2e TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "window sound end-to-end: passed")

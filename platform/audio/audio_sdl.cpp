@@ -85,6 +85,9 @@ bool StartAudio(const std::string& folder, std::string& warning)
     }
     g_opened = true;
     Mix_AllocateChannels(AudioVoices);
+    // Three quarters of full volume a voice, so that the few effects a
+    // frame can start together stay clear of clipping in the mix.
+    Mix_Volume(-1, MIX_MAX_VOLUME * 3 / 4);
     std::string problem;
     int32_t missing = 0;
     const auto load = [&](Mix_Chunk*& chunk, SoundEffect effect, int32_t pitch) {
