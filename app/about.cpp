@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "app/how_to_play.h"
 #include "app/shell_layout.h"
 #include "app/shell_state.h"
 #include "board/game.h"
@@ -61,25 +62,6 @@ int32_t Close(int32_t id)
     g_shell.about = AboutBoxState{false, false, false, false, false, BoxAbout};
     return id;
 }
-
-// The rules in a few lines, and the keys.
-const char* const HowToPlayLines[] = {
-    "Pick a tile, then one of its neighbours: the two swap places.",
-    "Tiles whose openings meet are linked.",
-    "A tile linked with two or more neighbours vanishes, and with it",
-    "every tile linked to it; the tiles above fall, new ones grow in.",
-    "The score starts at 10. A click on the board costs 3;",
-    "each tile that vanishes or grows in gives 1.",
-    "At 0 or below the HUD says GAMEOVER! and play goes on.",
-    "",
-    "Keys:",
-    "Arrow keys move the highlight; Space or Return picks the tile.",
-    "Shift or the right button, held: the tiles move four times as fast.",
-    "F2 or Ctrl+N: a new game.  Ctrl+R: this game again from its start.",
-    "F1: this box.  F11 or Alt+Enter: fullscreen and back.",
-    "Escape or Ctrl+Q: quit.  Alt+F, Alt+H or F10: the menus.",
-};
-constexpr int32_t HowToPlayLineCount = sizeof HowToPlayLines / sizeof HowToPlayLines[0];
 
 // The Scores box's text, written anew each time it is shown.
 constexpr int32_t ScoreTextBytes = 64;

@@ -44,7 +44,8 @@ bool WriteText(std::FILE* file, void* user)
 // old one's place; false with reason when it cannot.
 bool WriteKept(const std::string& path, std::string text, std::string& reason)
 {
-    const std::string folder = path.substr(0, path.rfind('/'));
+    // The file's own name holds no separator: the last one ends the folder.
+    const std::string folder = path.substr(0, path.find_last_of("/\\"));
     std::string failedFolder;
     int error = 0;
     if (!MakePrivateFolders(folder, failedFolder, error)) {
@@ -54,9 +55,10 @@ bool WriteKept(const std::string& path, std::string text, std::string& reason)
     const FileReplacement how{nullptr, false, true, false, false};
     ReplaceFailure failure;
     if (ReplaceFile(path.c_str(), how, WriteText, &text, failure)) return true;
-    reason = (failure.step == ReplaceStep::Rename ? "cannot replace " + path
-              : failure.temporary.empty()         ? "cannot write in " + folder
-                                                  : "cannot write " + failure.temporary) +
+    // A new file is named only once it was made.
+    reason = (failure.step == ReplaceStep::Rename  ? "cannot replace " + path
+              : failure.step == ReplaceStep::Write ? "cannot write " + failure.temporary
+                                                   : "cannot write in " + folder) +
              ": " + std::strerror(failure.error);
     return false;
 }
@@ -71,8 +73,9 @@ void Save(KeptFile& file, const std::string& text, const char* what, std::FILE* 
         return;
     }
     if (!file.warned) {
-        Say(warn, "tolvane: warning: %s cannot be saved, the one saved before stays: %s\n", what,
-                     reason.c_str());
+        // held is empty when no file of this run's knowing stands there.
+        Say(warn, "tolvane: warning: %s cannot be saved%s: %s\n", what,
+            file.held.empty() ? "" : ", the one saved before stays", reason.c_str());
         file.warned = true;
     }
 }
@@ -125,6 +128,10 @@ bool ParseGame(const std::string& text, std::string& reason)
 {
     SavedGame saved{Board(), 0, 0, 0};
     if (!ParseSavedGame(text, saved, reason)) return false;
+    if (!RoundEndsWhole(saved.board, saved.randomState)) {
+        reason = "a move that does not end as a game's moves do";
+        return false;
+    }
     ResumeGame(saved);
     return true;
 }
@@ -148,8 +155,8 @@ void LoadKept(const std::string& folder, std::FILE* warn)
         Say(warn, "tolvane: warning: %s; the game and the scores are not kept\n", DataHomeFolderUnset());
         return;
     }
-    g_kept.game = KeptFile{folder + "/game", true, false, ""};
-    g_kept.scores = KeptFile{folder + "/scores", true, false, ""};
+    g_kept.game = KeptFile{JoinPath(folder, "game"), true, false, ""};
+    g_kept.scores = KeptFile{JoinPath(folder, "scores"), true, false, ""};
     g_scores.clear();
     Load(g_kept.scores, "the best scores", "the list starts empty", ParseScoreList, warn);
     if (!Load(g_kept.game, "the kept game", "game 1 starts", ParseGame, warn)) {

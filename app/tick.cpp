@@ -4,6 +4,8 @@
 #include "app/tick.h"
 
 #include "board/board.h"
+#include "board/random.h"
+#include "render/cell_pass.h"
 #include "render/frame.h"
 
 namespace {
@@ -14,11 +16,9 @@ void RecomputeSwapOffsets(Board& board)
     board.swapOffsetY = ((board.swapRows * CellSize) / SwapFrames) * board.phaseFrames;
 }
 
-}  // namespace
-
-void UpdateGame(Board& board, float tickSeconds)
+// The phase machine's step after the frame pass.
+void EndPhases(Board& board)
 {
-    Render(tickSeconds);
     if (board.phaseFrames < 1) {
         board.inputLocked = false;
         return;
@@ -66,6 +66,41 @@ void UpdateGame(Board& board, float tickSeconds)
     default:
         break;
     }
+}
+
+}  // namespace
+
+void UpdateGame(Board& board, float tickSeconds)
+{
+    Render(tickSeconds);
+    EndPhases(board);
+}
+
+void AdvanceGame(Board& board)
+{
+    AdvanceBoardCells(board);
+    EndPhases(board);
+}
+
+bool RoundEndsWhole(const Board& board, uint32_t randomState)
+{
+    const uint32_t keptState = g_randomState;
+    g_randomState = randomState;
+    Board copy = board;
+    bool ended = false;
+    for (int32_t tick = 0; tick < LongestRoundTicks && !ended; ++tick) {
+        const int32_t phase = copy.phase;
+        AdvanceGame(copy);
+        ended = copy.phaseFrames < 1 || (phase == PhaseRefill && copy.phase == PhaseVanish);
+    }
+    g_randomState = keptState;
+    if (!ended || copy.phaseFrames < 0) return false;
+    for (const auto& row : copy.tiles) {
+        for (int32_t tile : row) {
+            if (tile == EmptyTile) return false;
+        }
+    }
+    return true;
 }
 
 bool AtRest(const Board& board)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "board/game.h"
@@ -86,66 +87,224 @@ bool Neighbours(int32_t a, int32_t b)
     return std::abs(columns) + std::abs(rows) == 1;
 }
 
-// The states a game passes through, beyond each field's own range: a file
-// that holds another would leave a board that never comes to rest, or one
-// with holes that nothing fills.
+bool AllZero(const int32_t (&grid)[BoardRows][BoardColumns])
+{
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        if (Cell(grid, cell) != 0) return false;
+    }
+    return true;
+}
+
+bool SameGrid(const int32_t (&a)[BoardRows][BoardColumns], const int32_t (&b)[BoardRows][BoardColumns])
+{
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        if (Cell(a, cell) != Cell(b, cell)) return false;
+    }
+    return true;
+}
+
+// The link sets and marks that link detection gives for tiles.
+Board Detected(const Board& board)
+{
+    Board scan = board;
+    scan.FindLinks();
+    return scan;
+}
+
+// Whether no tile of the board is linked with two or more neighbours.
+bool NothingToVanish(const Board& board)
+{
+    return AllZero(Detected(board).marks);
+}
+
+// Link sets left by the last link detection on these tiles, when it found
+// nothing to vanish, or none at all in a game that has made no move yet.
+bool RestingLinks(const Board& board)
+{
+    if (AllZero(board.links)) return true;
+    return NothingToVanish(board) && SameGrid(board.links, Detected(board).links);
+}
+
+// The cells a phase still works on are counted by its counter, plus one.
+bool CounterFitsMarks(const Board& b)
+{
+    return b.phaseFrames >= 2 && b.phaseFrames == MarkedCells(b) + 1;
+}
+
+constexpr int32_t Directions[4][3] = {
+    // row step, column step, the bit of that neighbour in a link set
+    {-1, 0, OpenUp}, {1, 0, OpenDown}, {0, -1, OpenLeft}, {0, 1, OpenRight}};
+
+// Whether the opening mask of tile code (0 to 14) has bit.
+bool Opens(int32_t code, int32_t bit)
+{
+    return ((code + 1) & bit) != 0;
+}
+
+// In the vanish phase: the link sets and marks are those link detection
+// left at the phase's start, on the tiles as they stand with the ones
+// vanished so far (empty cells, all before the active one) put back.
+// Every marked or vanished cell had a link, so a vanished tile could have
+// had exactly the openings its link set names; the tiles still there say
+// the rest.
+bool VanishLinksFit(const Board& b)
+{
+    bool struck[BoardCells] = {};
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        struck[cell] = Cell(b.marks, cell) > 0 || Cell(b.tiles, cell) == EmptyTile;
+    }
+    int32_t found[BoardCells] = {};
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        const int32_t row = cell / BoardColumns;
+        const int32_t column = cell % BoardColumns;
+        const int32_t set = b.links[row][column];
+        int32_t bits = 0;
+        for (const auto& d : Directions) {
+            const int32_t r = row + d[0];
+            const int32_t c = column + d[1];
+            const bool linked = (set & d[2]) != 0;
+            if (r < 0 || r >= BoardRows || c < 0 || c >= BoardColumns) {
+                if (linked) return false;
+                continue;
+            }
+            const int32_t back = d[2] == OpenUp ? OpenDown : d[2] == OpenDown ? OpenUp : d[2] == OpenLeft ? OpenRight : OpenLeft;
+            if (linked != ((b.links[r][c] & back) != 0)) return false;
+            const int32_t mine = b.tiles[row][column];
+            const int32_t theirs = b.tiles[r][c];
+            if (mine != EmptyTile && theirs != EmptyTile && linked != (Opens(mine, d[2]) && Opens(theirs, back))) {
+                return false;
+            }
+            if (linked && mine != EmptyTile && !Opens(mine, d[2])) return false;
+            if (linked) ++bits;
+        }
+        if (bits >= 2) {
+            found[cell] = 1;
+            for (const auto& d : Directions) {
+                if (set & d[2]) found[(row + d[0]) * BoardColumns + column + d[1]] = 1;
+            }
+        }
+    }
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        if ((found[cell] != 0) != struck[cell]) return false;
+    }
+    return true;
+}
+
+// The states a game passes through between two ticks, beyond each field's
+// own range. A move runs in one phase at a time: the slide of the swap,
+// then the marked tiles vanish one after another in reading order, the
+// columns fall in one frame, and the holes, now at the tops of their
+// columns, grow new tiles one after another in reading order. Any other
+// file would leave a board that never comes to rest, holes that nothing
+// fills, or a tile drawn where it does not stand.
 bool Consistent(const SavedGame& saved, std::string& reason)
 {
     const Board& b = saved.board;
-    if (saved.highestGame < saved.game) {
-        reason = "the highest game played is below the game's own number";
+    auto refuse = [&reason](const char* why) {
+        reason = why;
         return false;
-    }
+    };
+    if (saved.highestGame < saved.game) return refuse("the highest game played is below the game's own number");
+    if (b.score < -KeptScoreLimit || b.score > KeptScoreLimit) return refuse("a score no game reaches");
     const bool running = b.phaseFrames > 0;
-    if (!running || b.phase == PhaseSwap) {
-        for (int32_t cell = 0; cell < BoardCells; ++cell) {
-            if (Cell(b.tiles, cell) == EmptyTile) {
-                reason = "an empty cell on a board without a move under way";
-                return false;
-            }
-        }
+    int32_t empty = 0;
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        if (Cell(b.tiles, cell) == EmptyTile) ++empty;
+    }
+    if (!running) {
+        // At rest: a whole board, nothing marked, only a first pick.
+        if (b.phase != PhaseIdle && b.phase != PhaseSwap) return refuse("a phase at rest that rests on nothing");
+        if (empty != 0) return refuse("an empty cell on a board without a move under way");
         if (MarkedCells(b) != 0 || b.activeCell != NoCell) {
-            reason = "marks on a board without tiles to vanish or grow in";
-            return false;
+            return refuse("marks on a board without tiles to vanish or grow in");
         }
+        if (b.previousCell != NoCell) return refuse("two cells picked on a board at rest");
+        if (b.swapOffsetX != 0 || b.swapOffsetY != 0) return refuse("a tile displaced on a board at rest");
+        const int32_t step = std::abs(b.swapCols) + std::abs(b.swapRows);
+        if (b.phase == PhaseSwap ? step != 0 : step > 1) return refuse("the last swap is not one of two neighbours");
+        if (!RestingLinks(b)) return refuse("link sets that are not the tiles'");
+        return true;
     }
-    if (b.phase == PhaseIdle && b.phaseFrames != 0) {
-        reason = "a phase counter without a phase";
-        return false;
-    }
-    if (b.phase == PhaseSwap && running) {
+    if (b.phase == PhaseIdle) return refuse("a phase counter without a phase");
+    // A move under way: input stays locked until the board rests.
+    if (!b.inputLocked) return refuse("input open in the middle of a move");
+    if (std::abs(b.swapCols) + std::abs(b.swapRows) != 1) return refuse("a move without the swap that started it");
+    if (b.phase == PhaseSwap) {
         if (b.phaseFrames > SwapFrames || b.selectedCell == NoCell || b.previousCell == NoCell ||
             !Neighbours(b.previousCell, b.selectedCell) ||
             b.swapCols != b.previousCell % BoardColumns - b.selectedCell % BoardColumns ||
             b.swapRows != b.previousCell / BoardColumns - b.selectedCell / BoardColumns) {
-            reason = "a swap that is not one of two neighbours";
-            return false;
+            return refuse("a swap that is not one of two neighbours");
         }
+        // The offsets start at a whole cell and then step by the slide's
+        // truncated per-tick distance.
+        const int32_t steps = b.phaseFrames == SwapFrames ? CellSize : (CellSize / SwapFrames) * b.phaseFrames;
+        if (b.swapOffsetX != b.swapCols * steps || b.swapOffsetY != b.swapRows * steps) {
+            return refuse("swap offsets that do not match the slide's counter");
+        }
+        if (empty != 0 || MarkedCells(b) != 0 || b.activeCell != NoCell) {
+            return refuse("holes or marks on a board whose swap is still sliding");
+        }
+        Board before = b;
+        std::swap(before.tiles[b.selectedCell / BoardColumns][b.selectedCell % BoardColumns],
+                  before.tiles[b.previousCell / BoardColumns][b.previousCell % BoardColumns]);
+        if (!RestingLinks(before)) return refuse("link sets that are not the tiles'");
+        return true;
     }
-    if (b.phase >= PhaseVanish) {
-        // The counter is one more than the tiles still to vanish, fall or
-        // grow in, and those are the marked cells.
-        if (b.phaseFrames < 2 || b.phaseFrames != MarkedCells(b) + 1) {
-            reason = "a phase counter that does not match the marked cells";
-            return false;
-        }
-        if (b.selectedCell != NoCell || b.previousCell != NoCell) {
-            reason = "a selection while tiles vanish, fall or grow in";
-            return false;
-        }
-        if (b.phase != PhaseVanish) {
-            for (int32_t cell = 0; cell < BoardCells; ++cell) {
-                if (Cell(b.tiles, cell) == EmptyTile && Cell(b.marks, cell) == 0) {
-                    reason = "an empty cell that nothing fills";
-                    return false;
-                }
+    if (b.selectedCell != NoCell || b.previousCell != NoCell) {
+        return refuse("a selection while tiles vanish, fall or grow in");
+    }
+    if (b.swapOffsetX != 0 || b.swapOffsetY != 0) return refuse("a tile displaced while tiles vanish, fall or grow in");
+    if (!CounterFitsMarks(b)) return refuse("a phase counter that does not match the marked cells");
+    const int32_t active = b.activeCell;
+    if (b.phase == PhaseFall) {
+        // The fall takes one frame: it is only ever seen as it starts, every
+        // empty cell marked and nothing else.
+        for (int32_t cell = 0; cell < BoardCells; ++cell) {
+            if (Cell(b.marks, cell) != (Cell(b.tiles, cell) == EmptyTile ? MarkHole : 0)) {
+                return refuse("marks that are not the holes to fall into");
             }
         }
-        if (b.activeCell != NoCell && (b.phase == PhaseFall || Cell(b.marks, b.activeCell) == 0)) {
-            reason = "an active cell with nothing to do";
-            return false;
+        if (active != NoCell) return refuse("an active cell with nothing to do");
+        if (!AllZero(b.links)) return refuse("link sets left while tiles fall");
+        return true;
+    }
+    // Vanish and refill: the active cell is the first marked one in reading
+    // order; the cells before it are done, those after it still wait.
+    const int32_t top = b.phase == PhaseVanish ? MarkVanish : MarkHole;
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        const int32_t tile = Cell(b.tiles, cell);
+        const int32_t mark = Cell(b.marks, cell);
+        if (cell == active) {
+            if (tile == EmptyTile || mark < 1 || mark > top) return refuse("an active cell with nothing to do");
+        } else if (cell < active) {
+            if (mark != 0) return refuse("a marked cell passed over");
+            if (b.phase == PhaseRefill && tile == EmptyTile) return refuse("an empty cell that nothing fills");
+        } else if (b.phase == PhaseVanish) {
+            if (tile == EmptyTile) return refuse("an empty cell where no tile has vanished yet");
+            if (mark != 0 && mark != MarkVanish) return refuse("a tile marked but not to vanish");
+        } else {
+            if ((tile == EmptyTile) != (mark != 0) || (mark != 0 && mark != MarkHole)) {
+                return refuse("an empty cell that nothing fills");
+            }
         }
     }
+    if (b.phase == PhaseVanish) {
+        if (active == NoCell && !SameGrid(b.marks, Detected(b).marks)) {
+            return refuse("marks that are not the tiles' links");
+        }
+        if (!VanishLinksFit(b)) return refuse("link sets that are not the tiles'");
+        return true;
+    }
+    // Refill: the holes lie at the tops of their columns, above every
+    // tile that stood there when the columns fell.
+    for (int32_t cell = BoardColumns; cell < BoardCells; ++cell) {
+        if (Cell(b.tiles, cell) != EmptyTile) continue;
+        for (int32_t above = cell - BoardColumns; above >= 0; above -= BoardColumns) {
+            if (above > active && Cell(b.tiles, above) != EmptyTile) return refuse("a hole below a tile");
+        }
+    }
+    if (!AllZero(b.links)) return refuse("link sets left while tiles grow in");
     return true;
 }
 

@@ -103,6 +103,7 @@ add_executable(tolvane-win-tests
   tests/files_win_test.cpp
   tests/frame_test.cpp
   tests/input_test.cpp
+  tests/kept_game_win_test.cpp
   tests/layout_test.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp
@@ -157,6 +158,13 @@ add_test(NAME wine-sim
 set_tests_properties(wine-sim PROPERTIES LABELS "windows;wine-e2e" TIMEOUT 300 FIXTURES_REQUIRED wine
   ENVIRONMENT TOLVANE_WINE_DIR=${tolvane_wine_dir}
   PASS_REGULAR_EXPRESSION "windows sim under wine: passed")
+add_test(NAME wine-texts
+  COMMAND ${TOLVANE_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/wine_texts.py
+    --exe $<TARGET_FILE:tolvane> --runner ${tolvane_wine_run} --zip ${TOLVANE_ZIP}
+    --how-to-play ${CMAKE_CURRENT_SOURCE_DIR}/app/how_to_play.txt)
+set_tests_properties(wine-texts PROPERTIES LABELS windows TIMEOUT 120 FIXTURES_REQUIRED wine
+  ENVIRONMENT TOLVANE_WINE_DIR=${tolvane_wine_dir}
+  PASS_REGULAR_EXPRESSION "windows texts: passed")
 add_test(NAME wine-installer
   COMMAND ${TOLVANE_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/wine_installer.py
     --installer ${TOLVANE_INSTALLER} --zip ${TOLVANE_ZIP} --version ${PROJECT_VERSION})

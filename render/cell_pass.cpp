@@ -8,8 +8,12 @@
 
 namespace {
 
+// Whether the walk draws: a walk that does not still carries out the move.
+bool g_drawing = true;
+
 void DrawAt(const Board& board, int32_t row, int32_t column, float scale, int32_t band)
 {
+    if (!g_drawing) return;
     DrawSheetCell(board.originX + column * CellSize, board.originY + row * CellSize, scale,
                   board.tiles[row][column], band);
 }
@@ -75,11 +79,8 @@ void RefillRule(Board& board, int32_t row, int32_t column)
     }
 }
 
-}  // namespace
-
-void DrawBoardCells()
+void WalkBoardCells(Board& board)
 {
-    Board& board = *g_board;
     for (int32_t row = 0; row < BoardRows; ++row) {
         for (int32_t column = 0; column < BoardColumns; ++column) {
             // No right or bottom bound: beyond the board the quotients match no cell.
@@ -105,4 +106,17 @@ void DrawBoardCells()
             }
         }
     }
+}
+}  // namespace
+
+void DrawBoardCells()
+{
+    WalkBoardCells(*g_board);
+}
+
+void AdvanceBoardCells(Board& board)
+{
+    g_drawing = false;
+    WalkBoardCells(board);
+    g_drawing = true;
 }

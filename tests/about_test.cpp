@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/about.h"
+#include "app/how_to_play.h"
 #include "app/shell_state.h"
 #include "app/shell_layout.h"
 #include "platform/window/window.h"
@@ -52,6 +53,27 @@ TEST(AboutBox, LayoutIsTheDialogAtTwoPixelsAUnit)
     EXPECT_STREQ(view.title, "About");
     EXPECT_STREQ(view.lines[0], "희망의 세계 Tolvane (V 0.1)");
     EXPECT_STREQ(view.okLabel, "OK");
+}
+
+// How to Play shows every line of its source, in order, each inside the
+// box's client area and above OK: a line added to the source that no
+// longer fits shows here rather than drawn over the button.
+TEST(AboutBox, HowToPlayShowsEveryLineInsideTheBox)
+{
+    OpenBox(BoxHowToPlay);
+    const UiAboutView view = AboutView();
+    EXPECT_STREQ(view.title, "How to Play");
+    ASSERT_EQ(view.lineCount, HowToPlayLineCount);
+    for (int32_t i = 0; i < view.lineCount; ++i) {
+        SCOPED_TRACE(HowToPlayLines[i]);
+        EXPECT_STREQ(view.lines[i], HowToPlayLines[i]);
+        const GfxRect& line = view.textLines[i];
+        EXPECT_GE(line.left, view.client.left);
+        EXPECT_LE(line.right, view.client.right);
+        EXPECT_GE(line.top, view.client.top);
+        EXPECT_LE(line.bottom, view.okButton.top);
+    }
+    AboutHandleEvent(Key(KeyEscape));
 }
 
 TEST(AboutBox, WhatClosesItAndHow)

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/how_to_play.h"
 #include "tolvane_version.h"
 
 namespace {
@@ -58,6 +59,18 @@ const CommandCase CommandCases[] = {
     {"--game 2147483648", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not '2147483648'\n"},
     {"--game seven", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not 'seven'\n"},
     {"--game 7 8", 2, "", "tolvane: unknown argument '8' (see 'tolvane --help')\n"},
+    // An option in the wrong place is named as such, not as unknown.
+    {"--game 5 --game 6", 2, "", "tolvane: --game is given twice (see 'tolvane --help')\n"},
+    {"--game 5 --help", 2, "", "tolvane: --game and --help cannot be given together (see 'tolvane --help')\n"},
+    {"--help --game 5", 2, "", "tolvane: --help and --game cannot be given together (see 'tolvane --help')\n"},
+    {"--version --version", 2, "", "tolvane: --version is given twice (see 'tolvane --help')\n"},
+    // What came from outside is escaped and cut short, as tolvane-sim
+    // quotes it: no escape sequence reaches the terminal, no 5000 bytes
+    // fill it.
+    {"\"$(printf 'x\\033[31m%05000d' 0)\"", 2, "",
+     "tolvane: unknown argument 'x\\x1b[31m0000000000000000000000000000000000...' (see 'tolvane --help')\n"},
+    {"--game \"$(printf '7\\n8')\"", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not '7\\x0a8'\n"},
+    {"--game 7 \"$(printf '\\033]0;x\\007')\"", 2, "", "tolvane: unknown argument '\\x1b]0;x\\x07' (see 'tolvane --help')\n"},
 };
 
 TEST(CommandLine, OptionsAndRefusals)
@@ -74,15 +87,21 @@ TEST(CommandLine, OptionsAndRefusals)
     }
 }
 
-// The help names the options, the keys and every folder the data is
-// looked for in, in order.
-TEST(CommandLine, HelpListsKeysAndDataFolders)
+// The help names the options, every line of How to Play as the game's box
+// shows it (so the two cannot drift apart), this system's folders and
+// variables, and every folder the data is looked for in, in order.
+TEST(CommandLine, HelpListsHowToPlayFoldersAndDataFolders)
 {
     const GameRun run = RunGame("--help");
-    for (const char* part : {"--version", "--game N", "Keys:", "arrow keys", "Space, Return", "Escape", "Ctrl+Q", "F1 ", "F2, Ctrl+N",
-                             "Ctrl+R", "Shift, right button", "F10", "F11", "tile.pdn", "tolvane/ (game, scores)"}) {
+    for (int32_t i = 0; i < HowToPlayLineCount; ++i) {
+        if (HowToPlayLines[i][0] == '\0') continue;
+        EXPECT_NE(run.out.find(std::string("\n  ") + HowToPlayLines[i] + "\n"), std::string::npos) << HowToPlayLines[i];
+    }
+    for (const char* part : {"--version", "--game N", "tile.pdn", "XDG_DATA_HOME/tolvane/ (game, scores)",
+                             "XDG_CONFIG_HOME", "DISPLAY, WAYLAND_DISPLAY", "(x11, wayland)", "TOLVANE_TICK_LOG"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
+    EXPECT_EQ(run.out.find("APPDATA"), std::string::npos) << run.out;
     const size_t local = run.out.find("  /usr/local/share/tolvane\n");
     const size_t system = run.out.find("  /usr/share/tolvane\n");
     ASSERT_NE(local, std::string::npos) << run.out;

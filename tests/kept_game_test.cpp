@@ -197,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string text = AtRestText();
                         Put(p, text.replace(text.find("\nphase 0") + 1, 7, "phase 9"));
                     }},
+        DamagedFile{"AScoreNoGameReaches",
+                    [](const std::string& p) {
+                        std::string text = AtRestText();
+                        Put(p, text.replace(text.find("score 10"), 8, "score -2147483648"));
+                    }},
         DamagedFile{"BinaryJunk", [](const std::string& p) { Put(p, std::string("\0\x01\xfe\xff junk\x1b[2J", 12)); }},
         DamagedFile{"Empty", [](const std::string& p) { Put(p, ""); }},
         DamagedFile{"AFolder",
@@ -282,6 +287,38 @@ TEST_F(KeptGame, AFailedSaveWarnsOnceAndLeavesTheFileSavedBefore)
         << "no temporary file left";
     SaveKeptGame(warn);
     EXPECT_NE(Slurp(Game()).find("\nscore 99\n"), std::string::npos);
+}
+
+// No file can be opened (the limit on open files, which holds for root
+// as a read-only folder does not): the warning names the folder, not a
+// new file that was never made, and says that the one saved before stays
+// only once one was saved.
+TEST_F(KeptGame, ASaveThatCannotMakeItsFileNamesTheFolderAndWhatStays)
+{
+    LoadKept(folder, warn);
+    const auto saveWithoutFiles = [this] {
+        const int lowest = dup(0);
+        ASSERT_GE(lowest, 0);
+        close(lowest);
+        rlimit saved{};
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(lowest);
+        setrlimit(RLIMIT_NOFILE, &tight);
+        SaveKeptGame(warn);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    };
+    saveWithoutFiles();
+    EXPECT_EQ(Warnings(), "tolvane: warning: the game in progress cannot be saved: cannot write in " + folder +
+                              ": Too many open files\n");
+    EXPECT_FALSE(Exists(Game()));
+    SaveKeptGame(warn);
+    ASSERT_TRUE(Exists(Game()));
+    g_board->score = 99;
+    const size_t before = Warnings().size();
+    saveWithoutFiles();
+    EXPECT_EQ(Warnings().substr(before), "tolvane: warning: the game in progress cannot be saved, the one saved "
+                                         "before stays: cannot write in " + folder + ": Too many open files\n");
 }
 
 TEST(KeptFolder, FromTheEnvironment)

@@ -3,6 +3,7 @@
 // not a whole, possible game is refused.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -235,5 +236,295 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"MoreAfterEnd", [] { return Whole() + "score 99\n"; }},
         DamagedCase{"BinaryJunk", [] { return std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe tolvane saved game 1\n", 27); }}),
     [](const ::testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
+
+
+// A state reached by playing game 1's first move, then changed by edit,
+// as a kept game's text.
+std::string Edited(const std::function<void()>& reach, const std::function<void(Board&)>& edit)
+{
+    FreshBoard fresh;
+    g_gameNumber = 1;
+    g_highestGame = 1;
+    reach();
+    SavedGame saved = CurrentGame();
+    edit(saved.board);
+    return FormatSavedGame(saved);
+}
+
+void ReachRest()
+{
+    StartTheMove();
+    TickUntil([](const Board& b) { return AtRest(b); });
+}
+
+void ReachVanish()
+{
+    StartTheMove();
+    TickUntil([](const Board& b) { return b.phase == PhaseVanish; });
+    NextTicks(23);
+}
+
+void ReachFall()
+{
+    StartTheMove();
+    TickUntil([](const Board& b) { return b.phase == PhaseFall; });
+}
+
+void ReachRefill()
+{
+    StartTheMove();
+    TickUntil([](const Board& b) { return b.phase == PhaseRefill; });
+    NextTicks(40);
+}
+
+// The first cell with the given mark, or with any mark for 0.
+int32_t MarkedCell(const Board& b, int32_t mark)
+{
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        const int32_t m = b.marks[cell / 9][cell % 9];
+        if (mark == 0 ? m > 0 : m == mark) return cell;
+    }
+    return NoCell;
+}
+
+int32_t& At(int32_t (&grid)[BoardRows][BoardColumns], int32_t cell)
+{
+    return grid[cell / 9][cell % 9];
+}
+
+struct UnreachableCase {
+    const char* name;
+    std::function<std::string()> text;
+};
+
+class SavedGameUnreachable : public ::testing::TestWithParam<UnreachableCase> {};
+
+// Each of these passes every field's own range, and each would freeze the
+// game, leave holes, draw a tile where it does not stand or overflow the
+// score.
+TEST_P(SavedGameUnreachable, IsRefused)
+{
+    SavedGame read{Board(), 4321, 5, 6};
+    std::string reason;
+    EXPECT_FALSE(ParseSavedGame(GetParam().text(), read, reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(read.randomState, 4321u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedGameUnreachable,
+    ::testing::Values(
+        UnreachableCase{"FallWithAMarkOnATileAndNoHole",
+                        [] {
+                            return Edited(ReachRest, [](Board& b) {
+                                b.phase = PhaseFall;
+                                b.phaseFrames = 2;
+                                b.marks[0][0] = MarkHole;
+                                b.inputLocked = true;
+                            });
+                        }},
+        UnreachableCase{"FallWithMoreMarksThanHoles",
+                        [] {
+                            return Edited(ReachFall, [](Board& b) {
+                                for (int32_t cell = 0; cell < BoardCells; ++cell) {
+                                    if (At(b.tiles, cell) != EmptyTile && At(b.marks, cell) == 0) {
+                                        At(b.marks, cell) = MarkHole;
+                                        b.phaseFrames += 1;
+                                        break;
+                                    }
+                                }
+                            });
+                        }},
+        UnreachableCase{"RefillActiveOnAnEmptyMarkedCell",
+                        [] {
+                            return Edited(ReachRefill, [](Board& b) {
+                                // The active cell moves on to a hole still waiting.
+                                const int32_t active = b.activeCell;
+                                for (int32_t cell = active + 1; cell < BoardCells; ++cell) {
+                                    if (At(b.tiles, cell) == EmptyTile) {
+                                        At(b.tiles, active) = EmptyTile;
+                                        At(b.marks, active) = MarkHole;
+                                        b.activeCell = cell;
+                                        break;
+                                    }
+                                }
+                            });
+                        }},
+        UnreachableCase{"RefillHoleBelowATile",
+                        [] {
+                            return Edited(ReachRefill, [](Board& b) {
+                                const int32_t hole = MarkedCell(b, MarkHole);
+                                At(b.tiles, hole) = 3;
+                                At(b.marks, hole) = 0;
+                                At(b.tiles, 45 + hole % 9) = EmptyTile;
+                                At(b.marks, 45 + hole % 9) = MarkHole;
+                            });
+                        }},
+        UnreachableCase{"InputOpenMidCascade", [] { return Edited(ReachVanish, [](Board& b) { b.inputLocked = false; }); }},
+        UnreachableCase{"VanishActiveNotTheFirstMarked",
+                        [] {
+                            return Edited(ReachVanish, [](Board& b) {
+                                const int32_t first = MarkedCell(b, MarkVanish);
+                                int32_t next = first + 1;
+                                while (At(b.marks, next) != MarkVanish) ++next;
+                                At(b.marks, b.activeCell) = MarkVanish;
+                                b.activeCell = next;
+                                At(b.marks, next) = 3;
+                            });
+                        }},
+        UnreachableCase{"VanishMarksThatAreNotTheLinks",
+                        [] {
+                            return Edited(ReachVanish, [](Board& b) {
+                                for (int32_t cell = b.activeCell + 1; cell < BoardCells; ++cell) {
+                                    if (At(b.marks, cell) == 0) {
+                                        At(b.marks, cell) = MarkVanish;
+                                        b.phaseFrames += 1;
+                                        break;
+                                    }
+                                }
+                            });
+                        }},
+        UnreachableCase{"SelectedCellDisplacedAtRest",
+                        [] {
+                            return Edited(ReachRest, [](Board& b) {
+                                b.selectedCell = 13;
+                                b.swapOffsetX = 30;
+                            });
+                        }},
+        UnreachableCase{"TwoCellsPickedAtRest",
+                        [] {
+                            return Edited(ReachRest, [](Board& b) {
+                                b.selectedCell = 13;
+                                b.previousCell = 14;
+                            });
+                        }},
+        UnreachableCase{"SwapOffsetsBehindTheCounter",
+                        [] {
+                            return Edited([] { StartTheMove(); NextTicks(12); }, [](Board& b) { b.swapOffsetX = 64; });
+                        }},
+        UnreachableCase{"SwapWithLinksOfOtherTiles",
+                        [] {
+                            return Edited([] { StartTheMove(); NextTicks(12); }, [](Board& b) { b.links[0][0] = OpenRight; });
+                        }},
+        UnreachableCase{"LargestScoreInACascade",
+                        [] { return Edited(ReachVanish, [](Board& b) { b.score = 2147483647; }); }},
+        UnreachableCase{"SmallestScoreAtRest", [] { return Edited(ReachRest, [](Board& b) { b.score = INT32_MIN; }); }},
+        UnreachableCase{"ScoreJustBeyondTheLimit",
+                        [] { return Edited(ReachRest, [](Board& b) { b.score = KeptScoreLimit + 1; }); }}),
+    [](const ::testing::TestParamInfo<UnreachableCase>& param) { return std::string(param.param.name); });
+
+// Every state that play passes through, between two ticks or just after a
+// click, reads back, and its round ends whole: several games played with
+// clicks of every kind, and game 11's first move, whose cascade never ends.
+TEST(SavedGameStates, EveryStateOfPlayIsAccepted)
+{
+    FreshBoard fresh;
+    uint32_t pick = 12345;
+    auto next = [&pick](uint32_t below) {
+        pick = pick * 1103515245u + 12345u;
+        return (pick >> 16) % below;
+    };
+    int32_t checked = 0;
+    auto check = [&checked]() {
+        SavedGame read{Board(), 0, 0, 0};
+        std::string reason;
+        const SavedGame now = CurrentGame();
+        const std::string text = FormatSavedGame(now);
+        ASSERT_TRUE(ParseSavedGame(text, read, reason)) << reason << "\n" << text;
+        ASSERT_TRUE(RoundEndsWhole(now.board, now.randomState)) << text;
+        ++checked;
+    };
+    for (const int32_t game : {1, 2, 5, 11, 40}) {
+        StartGame(game);
+        g_highestGame = game;
+        for (int32_t move = 0; move < 6; ++move) {
+            const int32_t first = static_cast<int32_t>(next(BoardCells));
+            const int32_t kind = static_cast<int32_t>(next(8));
+            // Mostly a neighbour; else the same cell, a far one or a release off the board.
+            int32_t second = kind < 5 ? first + (first % 9 < 8 ? 1 : -1) : kind == 5 ? first : (first + 20) % 54;
+            if (kind < 5 && next(2) == 0) second = first < 45 ? first + 9 : first - 9;
+            Click(first);
+            check();
+            UpdateGame(*g_board, TickSeconds);
+            check();
+            if (kind == 7) {
+                OnPointerMove(*g_board, 5, 5);
+                OnButtonRelease(*g_board);
+            } else {
+                Click(second);
+            }
+            check();
+            for (int32_t tick = 0; tick < 3 * LongestRoundTicks && !AtRest(*g_board); ++tick) {
+                UpdateGame(*g_board, TickSeconds);
+                check();
+                if (testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+}
+
+// The formula's longest round, measured: every cell of the board vanishes
+// and grows in again.
+TEST(SavedGameStates, TheLongestRoundIsTheWholeBoardVanishingAndGrowingIn)
+{
+    FreshBoard fresh;
+    FillWith(*g_board, 14);
+    Click(10);
+    UpdateGame(*g_board, TickSeconds);
+    Click(11);
+    int32_t ticks = 0;
+    int32_t phase = g_board->phase;
+    while (!(phase == PhaseRefill && g_board->phase != PhaseRefill)) {
+        phase = g_board->phase;
+        UpdateGame(*g_board, TickSeconds);
+        ++ticks;
+        ASSERT_LT(ticks, 10000);
+    }
+    EXPECT_EQ(ticks, LongestRoundTicks);
+    EXPECT_EQ(LongestRoundTicks, 1221);
+}
+
+// Game 11's first move, cells 7 and 6: the refill comes back to the tiles
+// that vanished, round after round; the game does not come to rest.
+TEST(SavedGameStates, ACascadeNeedNotEnd)
+{
+    FreshBoard fresh;
+    StartGame(11);
+    Click(7);
+    UpdateGame(*g_board, TickSeconds);
+    Click(6);
+    for (int32_t tick = 0; tick < 20 * LongestRoundTicks; ++tick) UpdateGame(*g_board, TickSeconds);
+    EXPECT_GT(g_board->phaseFrames, 0);
+    const SavedGame now = CurrentGame();
+    SavedGame read{Board(), 0, 0, 0};
+    std::string reason;
+    EXPECT_TRUE(ParseSavedGame(FormatSavedGame(now), read, reason)) << reason;
+    EXPECT_TRUE(RoundEndsWhole(now.board, now.randomState));
+}
+
+// A round that does not end whole within the longest round is caught by
+// playing it forward, whatever the reading checked.
+TEST(SavedGameStates, PlayingForwardCatchesARoundThatDoesNotEnd)
+{
+    FreshBoard fresh;
+    Board frozen = *g_board;
+    frozen.phase = PhaseFall;
+    frozen.phaseFrames = 2;
+    frozen.marks[0][0] = MarkHole;
+    frozen.inputLocked = true;
+    const uint32_t state = g_randomState;
+    EXPECT_FALSE(RoundEndsWhole(frozen, 99));
+    EXPECT_EQ(g_randomState, state);
+    Board holes = *g_board;
+    holes.phase = PhaseRefill;
+    holes.phaseFrames = 2;
+    holes.tiles[0][0] = EmptyTile;
+    holes.tiles[0][1] = EmptyTile;
+    holes.marks[0][0] = MarkHole;
+    holes.inputLocked = true;
+    EXPECT_FALSE(RoundEndsWhole(holes, 99));
+    EXPECT_TRUE(RoundEndsWhole(*g_board, 99));
+}
 
 }  // namespace

@@ -84,6 +84,10 @@ std::string DataHomeFolder(const UserEnvironment& environment);
 // What a user would set for DataHomeFolder to find one: "neither
 // XDG_DATA_HOME nor HOME is set".
 const char* DataHomeFolderUnset();
+// The --help text's lines on this system's folders: where the game in
+// progress, the scores and the settings are kept, and the variables that
+// move them.
+const char* FilesHelp();
 
 // What reading a whole file came to.
 enum class FileReadStatus {

@@ -91,7 +91,12 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         failure.temporary = target + ".XXXXXX";
     }
     const int fd = mkstemp(&failure.temporary[0]);
-    if (fd < 0) return Fail(failure, ReplaceStep::Create, errno);
+    if (fd < 0) {
+        // No new file was made: none is named.
+        const int error = errno;
+        failure.temporary.clear();
+        return Fail(failure, ReplaceStep::Create, error);
+    }
     if (!how.privateFile) {
         // mkstemp makes the file private; this one is as readable as any
         // file the user writes.

@@ -99,6 +99,9 @@ void UseStartingConsole();
 // where a player started the game from the desktop and sees no standard
 // error (Windows), in a message box as well.
 void ReportStartupFailure(const char* line);
+// The --help text's lines on the variables that choose where the window
+// opens and through which window system, as this system reads them.
+const char* DisplayHelp();
 
 // Whether SIGTERM or SIGINT came while the window was open. Such a signal
 // also arrives as a Quit event, as from the close box, which breaks any
