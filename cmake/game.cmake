@@ -75,8 +75,8 @@ add_test(NAME window-startup
 set_tests_properties(window-startup PROPERTIES LABELS e2e TIMEOUT 120
   PASS_REGULAR_EXPRESSION "window start-up: [0-9]+ passed, 0 failed")
 
-# SIGTERM and SIGINT: the default action during a hung connect, status 0
-# once the window exists.
+# SIGTERM, SIGINT and SIGHUP: the default action during a hung connect,
+# status 0 once the window exists; a file-size limit fails the saves.
 add_test(NAME window-signals
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_signals.py
     --game $<TARGET_FILE:tolvane>)
