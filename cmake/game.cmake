@@ -6,4 +6,4 @@ add_executable(tolvane
   app/main.cpp
 )
 target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-shell-view tolvane-window
-  tolvane-gfx-sdl tolvane-render tolvane-files tolvane-tree)
+  tolvane-gfx-sdl tolvane-audio tolvane-render tolvane-files tolvane-tree)

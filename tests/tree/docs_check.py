@@ -6,9 +6,11 @@ tests/..., app/... and the other top folders) is there. The history of the
 figures, which names files where they lay then, is left out of that last
 check. With --sim, the README's screenshot must also be what
 tools/make-screenshot.sh draws now, so a change to the art or the drawing
-cannot leave it stale.
+cannot leave it stale. With --game, the keys and the options must be the
+same in the README's tables, docs/playing.md's, the man page and the
+game's --help, so that a key added to one is added to all.
 
-Usage: docs_check.py --root SOURCE_DIR [--sim TOLVANE_SIM]
+Usage: docs_check.py --root SOURCE_DIR [--sim TOLVANE_SIM] [--game TOLVANE]
        docs_check.py --self-test"""
 
 import argparse
@@ -137,6 +139,98 @@ def screenshot_faults(root, sim):
     return []
 
 
+# Keys as the pages write them: F-keys, Ctrl+ and Alt+ chords, the named
+# keys, a key of one letter or digit standing alone in a key column.
+CHORD = re.compile(r"\b(?:Ctrl|Alt)\+(?:Enter|[A-Za-z0-9])\b|\bF[0-9]{1,2}\b")
+NAMED = re.compile(r"\b(Escape|Space|Return|Shift)\b")
+OPTION = re.compile(r"(?<![\w-])--[a-z][a-z-]*")
+
+
+LETTER = re.compile(r"(?<![\w+])([A-Z])(?=:|,| or |$)", re.M)
+
+
+def keys_in(text):
+    keys = set(CHORD.findall(text))
+    rest = CHORD.sub(" ", text)
+    keys.update(NAMED.findall(rest))
+    keys.update(LETTER.findall(rest))
+    return keys
+
+
+def table_column(text, heading_word):
+    """The first cells of the Markdown tables whose first header cell is
+    heading_word."""
+    cells, inside = [], False
+    for line in text.split("\n"):
+        if not line.startswith("|"):
+            inside = False
+            continue
+        first = line.strip("|").split("|")[0].strip()
+        if not inside and first == heading_word:
+            inside = True
+        elif inside and not set(first) <= set("-: "):
+            cells.append(first)
+    return cells
+
+
+def man_keys(text):
+    """The key lines of the man page's KEYS section: the line after each .TP."""
+    section = text.split("\n.SH KEYS", 1)[-1].split("\n.SH ", 1)[0].split("\n")
+    return [section[i + 1] for i, line in enumerate(section[:-1]) if line.strip() == ".TP"]
+
+
+def help_section(text, name):
+    """The lines of the --help text's section that starts with 'name:'."""
+    lines, inside = [], False
+    for line in text.split("\n"):
+        if line.strip() == name + ":":
+            inside = True
+        elif inside and (not line.strip() or not line.startswith(" ")):
+            break
+        elif inside:
+            lines.append(line)
+    return lines
+
+
+def agreement_faults(sources):
+    """sources: what each source says, by name, as (keys, options); every
+    key or option one names and another does not is a fault."""
+    faults = []
+    for kind, index in (("key", 0), ("option", 1)):
+        every = set().union(*(said[index] for said in sources.values()))
+        for name, said in sources.items():
+            for missing in sorted(every - said[index]):
+                others = ", ".join(n for n, s in sources.items() if missing in s[index])
+                faults.append(f"{name} does not name the {kind} {missing}, which {others} names")
+    return faults
+
+
+def key_faults(root, game):
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    with open(os.path.join(root, "docs", "playing.md"), encoding="utf-8") as f:
+        playing = f.read()
+    with open(os.path.join(root, "docs", "tolvane.6.in"), encoding="utf-8") as f:
+        man = f.read()
+    run = subprocess.run([game, "--help"], capture_output=True, text=True)
+    if run.returncode != 0:
+        return [f"{game} --help ended with status {run.returncode}"]
+    man_options = man.split("\n.SH OPTIONS", 1)[-1].split("\n.SH ", 1)[0]
+    help_keys = help_section(run.stdout, "Keys")
+    sources = {
+        "README.md's keys": (keys_in("\n".join(table_column(readme, "key"))),
+                             set(OPTION.findall(readme.split("The command line:", 1)[-1].split("\n## ", 1)[0]))),
+        "docs/playing.md's keys": (keys_in("\n".join(table_column(playing, "key"))),
+                                   set(OPTION.findall(playing.split("## The command line", 1)[-1].split("\n## ", 1)[0]))),
+        "the man page": (keys_in("\n".join(man_keys(man))),
+                         set(OPTION.findall(man_options.replace("\\-", "-")))),
+        "tolvane --help": (keys_in("\n".join(help_keys)), set(OPTION.findall("\n".join(help_section(run.stdout, "Options"))))),
+    }
+    if not help_keys:
+        return ["tolvane --help has no Keys: section"]
+    return agreement_faults(sources)
+
+
 def self_test():
     """Each kind of fault in a small tree is found, and nothing else."""
     with tempfile.TemporaryDirectory() as root:
@@ -173,6 +267,22 @@ def self_test():
         if counts != {"links": 7, "images": 3, "paths": 2}:
             print(f"docs check self-test: counted {counts}")
             return 1
+    readme = ("| key | what |\n|---|---|\n| F2, Ctrl+N | new |\n| Shift, held | fast |\n| F11, Alt+Enter | full |\n"
+              "| H | a hint |\n| M, Alt+O | mute |\n\nF5 in prose")
+    if keys_in("\n".join(table_column(readme, "key"))) != {"F2", "Ctrl+N", "Shift", "F11", "Alt+Enter", "H", "M", "Alt+O"}:
+        print("docs check self-test: the README's key column read as", keys_in("\n".join(table_column(readme, "key"))))
+        return 1
+    man = ".SH KEYS\n.TP\n.BR F2 \", \" Ctrl+N\nA new game, not F3.\n.TP\n.B Escape\nQuit.\n.SH FILES\n.TP\n.B F9\n"
+    if keys_in("\n".join(man_keys(man))) != {"F2", "Ctrl+N", "Escape"}:
+        print("docs check self-test: the man page's keys read as", keys_in("\n".join(man_keys(man))))
+        return 1
+    if keys_in("A tile: Space or Return picks it.\nH: a hint.  M or Alt+O: sound.") != {"Space", "Return", "H", "M", "Alt+O"}:
+        print("docs check self-test: help keys read as", keys_in("A tile: Space or Return picks it.\nH: a hint.  M or Alt+O: sound."))
+        return 1
+    found = agreement_faults({"a": ({"F1", "F2"}, {"--game"}), "b": ({"F1"}, {"--game", "--help"})})
+    if found != ["b does not name the key F2, which a names", "a does not name the option --help, which b names"]:
+        print("docs check self-test: agreement faults", found)
+        return 1
     print("docs check self-test: passed")
     return 0
 
@@ -181,6 +291,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--root")
     parser.add_argument("--sim")
+    parser.add_argument("--game")
     parser.add_argument("--self-test", action="store_true")
     args = parser.parse_args()
     if args.self_test:
@@ -190,13 +301,16 @@ def main():
     faults, counts, listed = check(args.root)
     if args.sim:
         faults += screenshot_faults(args.root, args.sim)
+    if args.game:
+        faults += key_faults(args.root, os.path.abspath(args.game))
     for fault in faults:
         print(fault)
     if faults:
         print(f"docs check: {len(faults)} faults")
         return 1
     print(f"docs check: {counts['links']} links, {counts['images']} images and {counts['paths']} source paths "
-          f"in {listed} pages{', the screenshot current' if args.sim else ''}: passed")
+          f"in {listed} pages{', the screenshot current' if args.sim else ''}"
+          f"{', the keys and options agreeing' if args.game else ''}: passed")
     return 0
 
 
