@@ -23,6 +23,11 @@ void HintAspect(SDL_Window* window, int width, int height);
 // first one on X11 (hints_x11.cpp).
 void HintTitle(SDL_Window* window, const char* title);
 
+// Moves a window opened at (0, 0) so that its frame's outer top-left
+// corner, not its client area's, stands there, where the system puts the
+// client area at the point asked (frame_place_win.cpp).
+void PlaceFrameAtOrigin(SDL_Window* window);
+
 // The display's scale for programs that draw at its own resolution, as
 // the system sets it for the user: 1.5 at Windows' 150 %; 1 where the
 // system has none (video_driver_posix.cpp, video_driver_win.cpp).
