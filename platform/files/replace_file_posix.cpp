@@ -83,6 +83,11 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         int error = 0;
         if (!FollowLinks(path, target, error)) return Fail(failure, ReplaceStep::Resolve, error);
     }
+    // A link itself is replaced when it is not followed; anything else
+    // that is no regular file stays.
+    if (lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        return Fail(failure, ReplaceStep::NotRegular, 0);
+    }
     if (how.temporaryName != nullptr) {
         const size_t slash = target.rfind('/');
         failure.temporary =
