@@ -13,6 +13,7 @@
 #include "app/quote.h"
 #include "app/say.h"
 #include "app/settings.h"
+#include "app/sound.h"
 #include "app/start_up.h"
 #include "board/game.h"
 #include "platform/files/files.h"
@@ -69,12 +70,14 @@ int main(int argc, char** argv)
     LoadKept(KeptFolder(ProcessUserEnvironment()), stderr);
     if (askedGame > 0) PlayGame(askedGame, stderr);
     ShowGameInTitle(g_gameNumber);
+    StartSound(stderr);
     const int status = RunMainLoop();
     if (status != 0) Say(stderr, "tolvane: %s\n", WindowLastError());
     SaveKeptGame(stderr);
     if (!SaveSettings(settingsPath, GameWindowShape(), why)) {
         Say(stderr, "tolvane: warning: the window's size is not kept for the next start: %s\n", why.c_str());
     }
+    StopSound();
     UiStop();
     Cleanup();
     CloseGameWindow(window);

@@ -59,9 +59,10 @@ void RestoreComposeTable();
 // thread's heap (memory_posix.cpp, memory_win.cpp).
 void UseOneHeap();
 
-// Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT)
-// alone, so that until the window exists they keep the actions they had
-// and end a start-up that hangs.
+// Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT,
+// SIGHUP) alone, so that until the window exists they keep the actions they
+// had and end a start-up that hangs. On POSIX systems a file-size limit
+// fails a write instead of ending the game (SIGXFSZ is ignored).
 void LeaveStopSignalsAlone();
 // Once the window exists, on the main thread: a stop signal is noted for
 // StopSignalled() and pushes a quit event that breaks the main thread's
