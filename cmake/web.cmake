@@ -13,7 +13,9 @@ if(NOT TOLVANE_WEB_DATA)
 endif()
 # ASYNCIFY lets the game's nested loops (the main loop, the menus', the
 # About box's) sleep in the page as they sleep on a desktop: the page's
-# sleep unwinds the stack to the browser and rewinds it on waking.
+# sleep unwinds the stack to the browser and rewinds it on waking. No call
+# through a function pointer leads to a sleep, so only direct calls are
+# followed: 51 KB of wasm instead of 630 KB for every call.
 option(TOLVANE_WEB_ASYNCIFY "Build the web game with ASYNCIFY (without it, it links but cannot wait)" ON)
 
 set(tolvane_web_js
@@ -35,6 +37,7 @@ target_link_options(tolvane PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[FS]"
   $<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY>
   $<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY_STACK_SIZE=65536>
+  $<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY_IGNORE_INDIRECT>
   "$<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY_IMPORTS=[tolvane_page_sleep]>")
 set_target_properties(tolvane PROPERTIES SUFFIX .js
   LINK_DEPENDS "${tolvane_web_js};${tolvane_web_data_files}")
