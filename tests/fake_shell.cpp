@@ -29,6 +29,7 @@ bool g_fakeAboutShown = false;
 const char* g_fakeBoxTitle = nullptr;
 int32_t g_fakeTitleGame = 0;
 bool g_fakeFastForward = false;
+UiHintView g_fakeHint{};
 bool g_fakeStarved = false;
 bool g_fakeFullscreen = false;
 int32_t g_fakeFullscreenToggles = 0;
@@ -114,6 +115,7 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeWaitTimeouts.clear();
     g_fakeRedraws = 0;
     g_fakeAboutShown = false;
+    g_fakeHint = UiHintView{};
     g_fakeBoxTitle = nullptr;
     g_fakeTitleGame = 0;
     g_fakeFastForward = false;
@@ -396,6 +398,11 @@ void UiShowAbout(const UiAboutView& view)
 {
     g_fakeAboutShown = g_fakeAboutShown || view.open;
     if (view.open) g_fakeBoxTitle = view.title;
+}
+
+void UiShowHint(const UiHintView& view)
+{
+    g_fakeHint = view;
 }
 
 void UiRedraw()
