@@ -39,7 +39,7 @@ struct BoxPlace {
     int32_t x, y, width, height;  // dialog units
 };
 constexpr BoxPlace AboutPlace{22, 17, 230, 75};
-constexpr BoxPlace HowToPlayPlace{12, 6, 296, 186};
+constexpr BoxPlace HowToPlayPlace{12, 6, 296, 206};
 constexpr BoxPlace ScoresPlace{40, 16, 240, 152};
 GfxRect BoxFrameRect(const BoxPlace& place);    // the whole box, caption included
 GfxRect BoxCaptionRect(const BoxPlace& place);  // the blue caption bar

@@ -30,6 +30,7 @@ const char* g_fakeBoxTitle = nullptr;
 int32_t g_fakeTitleGame = 0;
 bool g_fakeFastForward = false;
 UiHintView g_fakeHint{};
+std::vector<FakeHintShown> g_fakeHintsShown;
 bool g_fakeStarved = false;
 bool g_fakeFullscreen = false;
 int32_t g_fakeFullscreenToggles = 0;
@@ -116,6 +117,7 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeRedraws = 0;
     g_fakeAboutShown = false;
     g_fakeHint = UiHintView{};
+    g_fakeHintsShown.clear();
     g_fakeBoxTitle = nullptr;
     g_fakeTitleGame = 0;
     g_fakeFastForward = false;
@@ -368,6 +370,11 @@ void ShowGameInTitle(int32_t game)
     g_fakeTitleGame = game;
 }
 
+WindowShape GameWindowShape()
+{
+    return WindowShape{640, 480, false, false};
+}
+
 bool FastForwardHeld()
 {
     return g_fakeFastForward;
@@ -403,6 +410,7 @@ void UiShowAbout(const UiAboutView& view)
 void UiShowHint(const UiHintView& view)
 {
     g_fakeHint = view;
+    g_fakeHintsShown.push_back(FakeHintShown{g_nowMs, view});
 }
 
 void UiRedraw()
