@@ -28,8 +28,8 @@ UiMenuView g_menuView{};
 UiAboutView g_aboutView{};
 UiHintView g_hintView{};
 
-// The hint's frame in a cell: yellow, two pixels wide, between black lines
-// so that it shows on every tile.
+// The hint's frame in a cell: yellow, three pixels wide, between black
+// lines so that it shows on every tile.
 constexpr Colour HintFrame{255, 214, 0};
 
 void DrawHint(SDL_Renderer* renderer, const UiHintView& view)
@@ -39,7 +39,8 @@ void DrawHint(SDL_Renderer* renderer, const UiHintView& view)
         Edge(renderer, cell, Text, Text);
         Edge(renderer, Shrink(cell, 1), HintFrame, HintFrame);
         Edge(renderer, Shrink(cell, 2), HintFrame, HintFrame);
-        Edge(renderer, Shrink(cell, 3), Text, Text);
+        Edge(renderer, Shrink(cell, 3), HintFrame, HintFrame);
+        Edge(renderer, Shrink(cell, 4), Text, Text);
     }
     if (view.line != nullptr) {
         Fill(renderer, view.lineBox, Face);
