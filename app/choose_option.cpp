@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/say.h"
 #include "app/settings.h"
+#include "app/sound.h"
 #include "platform/window/window.h"
 
 std::string g_settingsPath;
@@ -27,7 +28,8 @@ void ChooseOption(int32_t command, std::FILE* warn)
         g_options.speed = SpeedInstant;
         break;
     case CommandSound:
-        g_options.sound = !g_options.sound;
+        // The same switch as the M key: it also silences or opens the device.
+        ToggleSound(warn);
         break;
     case CommandFrameRate:
         g_options.frameRate = !g_options.frameRate;

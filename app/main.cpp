@@ -12,8 +12,10 @@
 #include "app/command_line.h"
 #include "app/kept_game.h"
 #include "app/main_loop.h"
+#include "app/quote.h"
 #include "app/say.h"
 #include "app/settings.h"
+#include "app/sound.h"
 #include "app/start_up.h"
 #include "board/game.h"
 #include "platform/files/files.h"
@@ -75,12 +77,14 @@ int main(int argc, char** argv)
     LoadKept(KeptFolder(ProcessUserEnvironment()), stderr);
     if (askedGame > 0) PlayGame(askedGame, stderr);
     ShowGameInTitle(g_gameNumber);
+    StartSound(stderr);
     const int status = RunMainLoop();
     if (status != 0) Say(stderr, "tolvane: %s\n", WindowLastError());
     SaveKeptGame(stderr);
     if (!SaveSettings(settingsPath, GameWindowShape(), why)) {
         Say(stderr, "tolvane: warning: the window's size is not kept for the next start: %s\n", why.c_str());
     }
+    StopSound();
     UiStop();
     Cleanup();
     CloseGameWindow(window);

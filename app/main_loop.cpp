@@ -24,6 +24,7 @@
 #include "app/menu.h"
 #include "app/pointer.h"
 #include "app/shell_state.h"
+#include "app/sound.h"
 #include "board/board.h"
 #include "board/game.h"
 #include "platform/shell_view/shell_view.h"
@@ -112,6 +113,7 @@ bool Handle(const WindowEvent& event)
     case CommandRestart:
         PlayGame(result.command == CommandNewGame ? NextGameNumber() : g_gameNumber, stderr);
         ShowGameInTitle(g_gameNumber);
+        ForgetSoundBoard();
         break;
     default:
         if (IsOptionCommand(result.command)) {
@@ -179,7 +181,10 @@ int RunMainLoop()
                 RestartClock(nowMs);
                 waking = false;
             }
-            if (IdlePass(nowMs)) KeepAfterTick(stderr);
+            if (IdlePass(nowMs)) {
+                PlayFrameSounds();
+                KeepAfterTick(stderr);
+            }
             // At rest a tick changes nothing on the board and draws the
             // frame the tick before it drew: the board's state is the same,
             // the cursor and the selection change only with events, the HUD

@@ -7,7 +7,7 @@ add_executable(tolvane
   app/main.cpp
 )
 target_link_libraries(tolvane PRIVATE tolvane-shell tolvane-core tolvane-shell-view tolvane-window
-  tolvane-gfx-sdl tolvane-render tolvane-files tolvane-tree)
+  tolvane-gfx-sdl tolvane-audio tolvane-render tolvane-files tolvane-tree)
 
 if(NOT TOLVANE_BUILD_TESTS)
   return()
@@ -22,6 +22,7 @@ add_executable(tolvane-shell-tests
   tests/test_environment_posix.cpp
   tests/layout_test.cpp
   tests/settings_test.cpp
+  tests/sound_test.cpp
   tests/start_up_test.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp
@@ -30,7 +31,7 @@ add_executable(tolvane-shell-tests
   tests/window_geometry_test.cpp
   platform/window/desktop_scale.cpp
 )
-target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tolvane-gfx-record
+target_link_libraries(tolvane-shell-tests PRIVATE tolvane-shell tolvane-core tolvane-gfx-record tolvane-audio-record
   tolvane-picture tolvane-tree GTest::gtest_main)
 target_compile_definitions(tolvane-shell-tests PRIVATE TOLVANE_GAME="$<TARGET_FILE:tolvane>")
 add_dependencies(tolvane-shell-tests tolvane)
@@ -84,8 +85,8 @@ add_test(NAME window-startup
 set_tests_properties(window-startup PROPERTIES LABELS e2e TIMEOUT 120
   PASS_REGULAR_EXPRESSION "window start-up: [0-9]+ passed, 0 failed")
 
-# SIGTERM and SIGINT: the default action during a hung connect, status 0
-# once the window exists.
+# SIGTERM, SIGINT and SIGHUP: the default action during a hung connect,
+# status 0 once the window exists; a file-size limit fails the saves.
 add_test(NAME window-signals
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_signals.py
     --game $<TARGET_FILE:tolvane>)
@@ -101,3 +102,13 @@ add_test(NAME window-keep-e2e
     --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-keep)
 set_tests_properties(window-keep-e2e PROPERTIES LABELS e2e TIMEOUT 300
   PASS_REGULAR_EXPRESSION "kept game end-to-end: passed")
+
+# The game's sound through SDL's disk audio driver: a move heard, silence
+# after M, and a driver that does not exist giving a silent game.
+add_test(NAME window-sound-e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_sound.py
+    --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
+    --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
+    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-sound)
+set_tests_properties(window-sound-e2e PROPERTIES LABELS e2e TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "window sound end-to-end: passed")

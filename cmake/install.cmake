@@ -10,10 +10,11 @@ set(TOLVANE_ICON_SIZES 16 32 48 64 128 256)
 install(TARGETS tolvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The data folder: the tile sheet, the sheets drawn for larger scales
-# beside it, and the window's icons at every size the window offers the
-# window manager.
+# beside it, the window's icons at every size the window offers the
+# window manager, and the sound effects.
 file(GLOB tolvane_scaled_sheets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/tile@*.pdn)
-install(FILES resources/tile.pdn ${tolvane_scaled_sheets}
+file(GLOB tolvane_sounds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/sound-*.wav)
+install(FILES resources/tile.pdn ${tolvane_scaled_sheets} ${tolvane_sounds}
   resources/icon16.png resources/icon32.png resources/icon48.png resources/icon64.png resources/icon128.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvane)
 

@@ -21,10 +21,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_link_libraries(tolvane-script-fuzz PRIVATE tolvane-core tolvane-gfx-record tolvane-tree)
   target_compile_options(tolvane-script-fuzz PRIVATE -fsanitize=fuzzer)
   target_link_options(tolvane-script-fuzz PRIVATE -fsanitize=fuzzer)
-  # The seed corpus, once, as a plain test of the harness.
+  # The seed corpus, once, as a plain test of the harness, in a folder of
+  # its own that must stay empty: the harness writes and reads no file.
   add_test(NAME fuzz.script-corpus
-    COMMAND tolvane-script-fuzz -runs=0 ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/corpus)
-  set_tests_properties(fuzz.script-corpus PROPERTIES LABELS fuzz)
+    COMMAND sh -c "rm -rf fuzz-work && mkdir fuzz-work && cd fuzz-work && \"$0\" -runs=0 \"$1\" && test -z \"$(ls -A)\" && echo 'script fuzz corpus: ran, no file written'"
+      $<TARGET_FILE:tolvane-script-fuzz> ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/corpus)
+  set_tests_properties(fuzz.script-corpus PROPERTIES LABELS fuzz
+    PASS_REGULAR_EXPRESSION "script fuzz corpus: ran, no file written")
 endif()
 
 # Benchmarks: the game's own work per tick, with a back end that draws nothing.

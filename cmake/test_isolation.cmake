@@ -44,7 +44,10 @@ function(tolvane_isolate_tests)
     endif()
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
       "XDG_CONFIG_HOME=set:${TOLVANE_TEST_HOME}/${test}/config"
-      "XDG_DATA_HOME=set:${TOLVANE_TEST_HOME}/${test}/data")
+      "XDG_DATA_HOME=set:${TOLVANE_TEST_HOME}/${test}/data"
+      # Silent: SDL's audio driver that plays nothing; the sound tests
+      # choose their own.
+      "SDL_AUDIODRIVER=set:dummy")
     set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED home-watch)
   endforeach()
 endfunction()

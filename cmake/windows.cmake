@@ -17,8 +17,9 @@ set_target_properties(tolvane PROPERTIES WIN32_EXECUTABLE ON)
 
 # The data folder, as the zip and the installer lay it out beside the exe.
 file(GLOB tolvane_scaled_sheets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/tile@*.pdn)
+file(GLOB tolvane_sounds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/sound-*.wav)
 set(TOLVANE_DATA_FILES
-  ${CMAKE_CURRENT_SOURCE_DIR}/resources/tile.pdn ${tolvane_scaled_sheets}
+  ${CMAKE_CURRENT_SOURCE_DIR}/resources/tile.pdn ${tolvane_scaled_sheets} ${tolvane_sounds}
   ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon16.png ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon32.png
   ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon48.png)
 add_custom_command(TARGET tolvane POST_BUILD
@@ -102,6 +103,7 @@ add_executable(tolvane-win-tests
   tests/files_win_test.cpp
   tests/frame_test.cpp
   tests/input_test.cpp
+  tests/kept_game_win_test.cpp
   tests/layout_test.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp
@@ -116,6 +118,7 @@ add_executable(tolvane-win-tests
   platform/window/display_error.cpp
 )
 target_link_libraries(tolvane-win-tests PRIVATE tolvane-shell tolvane-script tolvane-core tolvane-gfx-record
+  tolvane-audio-record
   tolvane-render tolvane-board tolvane-files tolvane-picture tolvane-tree gtest_main)
 gtest_discover_tests(tolvane-win-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   PROPERTIES LABELS windows FIXTURES_REQUIRED wine TIMEOUT 120)

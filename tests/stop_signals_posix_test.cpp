@@ -106,3 +106,37 @@ TEST(StopSignals, ASignalOnAnotherThreadIsNotedOnTheMainThreadAndEndsTheWait)
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     sigaction(SIGTERM, &saved, nullptr);
 }
+
+// Each stop signal sent to the process while the window is open is noted
+// and pushes a quit event; none ends the process. SIGHUP is the terminal
+// closing.
+TEST(StopSignals, EachStopSignalIsNotedAndEndsTheWait)
+{
+    LeaveStopSignalsAlone();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        ASSERT_TRUE(TakeStopSignals());
+        ASSERT_EQ(kill(getpid(), sig), 0);
+        EXPECT_TRUE(StopSignalled());
+        SDL_Event event{};
+        EXPECT_EQ(SDL_WaitEventTimeout(&event, 2000), 1);
+        EXPECT_EQ(event.type, static_cast<Uint32>(SDL_QUIT));
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ReleaseStopSignals();
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// Past a file-size limit a write fails with EFBIG; the process goes on.
+TEST(StopSignals, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProcess)
+{
+    struct sigaction before {};
+    sigaction(SIGXFSZ, nullptr, &before);
+    LeaveStopSignalsAlone();
+    struct sigaction now {};
+    sigaction(SIGXFSZ, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    sigaction(SIGXFSZ, &before, nullptr);
+}
+

@@ -6,7 +6,7 @@
 # sans-serif font.
 game_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev zlib1g-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev libxext-dev zlib1g-dev libpng-dev
   fontconfig fonts-dejavu-core
 )
 
@@ -40,6 +40,17 @@ windows_packages=(
   cmake ninja-build pkg-config make dpkg-dev xz-utils ca-certificates
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   gperf nsis wine googletest
+)
+
+# The web build (tools/build-web.sh) and its tests in headless Chromium:
+# Emscripten (with its clang, binaryen and Node.js), what building the
+# libraries from Debian's source packages takes, fontTools for the fonts'
+# subsets, and Chromium. npm comes with Debian's package or with a
+# Node.js that carries its own (build-web.sh asks for it only when the
+# command is missing).
+web_packages=(
+  cmake ninja-build pkg-config make dpkg-dev xz-utils ca-certificates
+  emscripten nodejs python3-fonttools fonts-nanum chromium
 )
 
 # Installs those of the named packages that are missing, with apt-get as

@@ -3,7 +3,7 @@
 
 Unpacks the zip into a temporary folder with a fresh Wine prefix of its own
 and starts the game from another folder, so that it must find its data
-beside the exe. Compares the window's board with the Linux tolvane-sim's
+beside the exe. Its frame must open at the screen's top left. Compares the window's board with the Linux tolvane-sim's
 frame at the start and after clicks on cells 10 and 11 once the move has
 played out (not one pixel of the board may differ); opens the About box
 with Alt+H and A and closes it with Escape; ends the game with Escape and
@@ -25,7 +25,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_common import WineWorld  # noqa: E402
-from xserver import log, play_session  # noqa: E402
+from xserver import frame_geometry, log, play_session  # noqa: E402
 from window_play import REST_X, REST_Y, Failure, Session, run, simulate  # noqa: E402
 
 
@@ -102,6 +102,7 @@ class WinePlay(Session):
         time.sleep(1.0)
         self.origin, size = self.client_area()
         log(f"client area {size[0]}x{size[1]} at {self.origin}")
+        self.check_frame_on_screen()
 
         self.move(REST_X, REST_Y)
         self.wait_for(start_frame, "start", 30)
@@ -144,6 +145,18 @@ class WinePlay(Session):
         log(f"settings written to %APPDATA%\\Tolvane\\settings: {text!r}")
         self.first_window_at_display_scale(exe, settings)
         self.world.check_nothing_outside()
+
+    def check_frame_on_screen(self):
+        """The window opens with its frame's outer corner at the screen's top
+        left: Windows' own frame is put at (0, 0), so openbox's caption is
+        whole on the screen and can be dragged. Under Wine the frame openbox
+        draws is smaller than the one Windows counts (1 and 20 pixels
+        against 4 and 23 on the left and top), so it lands a few pixels in
+        from the corner; never above it or left of it."""
+        frame = frame_geometry(self.env, self.window)
+        log(f"frame {frame[2]}x{frame[3]} at {frame[:2]}")
+        if not (0 <= frame[0] <= 8 and 0 <= frame[1] <= 8):
+            raise Failure(f"the window's frame opens at {frame[:2]}, not at the screen's top left")
 
     def first_window_at_display_scale(self, exe, settings):
         """With the display at 150 % (144 dots per inch) and no settings, the

@@ -9,6 +9,7 @@
 
 #include "app/loop.h"
 #include "app/options.h"
+#include "app/quote.h"
 #include "board/board.h"
 #include "board/game.h"
 #include "board/hint.h"
@@ -152,23 +153,6 @@ int OutputLost(std::FILE* err, int error)
 }
 
 }  // namespace
-
-std::string QuoteInput(const std::string& text)
-{
-    std::string quoted;
-    for (size_t i = 0; i < text.size() && i < QuotedLength; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            quoted += static_cast<char>(c);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            quoted += escaped;
-        }
-    }
-    if (text.size() > QuotedLength) quoted += "...";
-    return quoted;
-}
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error)
 {

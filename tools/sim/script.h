@@ -21,13 +21,6 @@ struct ScriptCommand {
 constexpr int32_t MaxTickCount = 10000000;
 constexpr int32_t SettleLimit = 100000;
 
-// Input quoted in an error line: its first QuotedLength bytes, each byte
-// that is not printable ASCII as \xNN, and "..." when there was more. So a
-// huge word stays short, and control bytes and escape sequences never reach
-// the terminal.
-constexpr size_t QuotedLength = 40;
-std::string QuoteInput(const std::string& text);
-
 // Reads the whole script. On a bad line returns false with error set to
 // "line N: reason".
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
