@@ -32,7 +32,8 @@ struct LookupCase {
 
 DataSearch SearchOf(const LookupCase& c)
 {
-    return DataSearch{c.workingDir, c.exePath, c.xdgDataHome, c.xdgDataDirs, c.home, FakeExists};
+    // Every build here was made from the sources in /src/tolvane.
+    return DataSearch{c.workingDir, c.exePath, c.xdgDataHome, c.xdgDataDirs, c.home, FakeExists, "/src/tolvane/resources"};
 }
 
 const LookupCase LookupCases[] = {
@@ -63,6 +64,12 @@ const LookupCase LookupCases[] = {
      {"/src/tolvane", "/src/tolvane/resources", "/home/ann/.local/share/tolvane", "/usr/local/share/tolvane",
       "/usr/share/tolvane"},
      "/src/tolvane/resources"},
+    {"a build folder outside the source tree: the resources of the source it was built from", "/tmp",
+     "/scratch/tolvane-build/tolvane", "", "", "/home/ann",
+     {"/scratch/tolvane-build/CMakeCache.txt", "/src/tolvane/resources/tile.pdn", "/usr/share/tolvane/tile.pdn"},
+     {"/tmp", "/src/tolvane/resources", "/home/ann/.local/share/tolvane", "/usr/local/share/tolvane",
+      "/usr/share/tolvane"},
+     "/src/tolvane/resources"},
     {"nothing known: no working directory, executable or home", "", "", "", "", "", {},
      {"/usr/local/share/tolvane", "/usr/share/tolvane"}, ""},
     {"nothing found", "/tmp", "/usr/local/bin/tolvane", "", "", "/root", {"/tmp/tile.png"},
@@ -84,7 +91,7 @@ TEST(DataFolder, ChosenFolderServesEveryDataFile)
 {
     g_files = {"/opt/t/share/tolvane/tile.pdn"};
     std::string message;
-    ASSERT_TRUE(FindGameData(DataSearch{"/tmp", "/opt/t/bin/tolvane", "", "", "/root", FakeExists}, message));
+    ASSERT_TRUE(FindGameData(DataSearch{"/tmp", "/opt/t/bin/tolvane", "", "", "/root", FakeExists, ""}, message));
     EXPECT_EQ(g_dataFolder, "/opt/t/share/tolvane");
     EXPECT_EQ(DataFile("tile@2x.pdn"), "/opt/t/share/tolvane/tile@2x.pdn");
     EXPECT_EQ(DataFile("icon32.png"), "/opt/t/share/tolvane/icon32.png");
@@ -97,7 +104,7 @@ TEST(DataFolder, NothingFoundNamesEveryFolderTried)
     g_files.clear();
     std::string message;
     const DataSearch search{"/home/ann/games", "/usr/bin/tolvane", "/data/ann", "/srv/share", "/home/ann",
-                            FakeExists};
+                            FakeExists, ""};
     EXPECT_FALSE(FindGameData(search, message));
     EXPECT_EQ(message,
               "cannot find the tile sheet tile.pdn; looked in /home/ann/games, /usr/share/tolvane, "

@@ -59,7 +59,7 @@ TEST(DataFolderWindows, SearchOrderAndChoice)
     for (const LookupCase& c : LookupCases) {
         SCOPED_TRACE(c.name);
         g_files = std::set<std::string>(c.files.begin(), c.files.end());
-        const DataSearch search{c.workingDir, c.exePath, "", "", "", FakeExists};
+        const DataSearch search{c.workingDir, c.exePath, "", "", "", FakeExists, ""};
         EXPECT_EQ(DataFolders(search), c.folders);
         EXPECT_EQ(FindDataFolder(search, "tile.pdn"), c.found);
     }
@@ -69,10 +69,10 @@ TEST(DataFolderWindows, DataFilesAndTheMessageUseBackslashes)
 {
     g_files = {"C:\\Games\\Tolvane\\data\\tile.pdn"};
     std::string message;
-    ASSERT_TRUE(FindGameData(DataSearch{"C:\\", "C:\\Games\\Tolvane\\tolvane.exe", "", "", "", FakeExists}, message));
+    ASSERT_TRUE(FindGameData(DataSearch{"C:\\", "C:\\Games\\Tolvane\\tolvane.exe", "", "", "", FakeExists, ""}, message));
     EXPECT_EQ(DataFile("tile@2x.pdn"), "C:\\Games\\Tolvane\\data\\tile@2x.pdn");
     g_files.clear();
-    EXPECT_FALSE(FindGameData(DataSearch{"C:\\Users\\ann", "C:\\Games\\tolvane.exe", "", "", "", FakeExists}, message));
+    EXPECT_FALSE(FindGameData(DataSearch{"C:\\Users\\ann", "C:\\Games\\tolvane.exe", "", "", "", FakeExists, ""}, message));
     EXPECT_EQ(message, "cannot find the tile sheet tile.pdn; looked in C:\\Games\\data, C:\\Users\\ann");
     g_dataFolder.clear();
 }
