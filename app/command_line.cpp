@@ -5,10 +5,13 @@
 #include <string>
 
 #include "app/how_to_play.h"
+#include "app/quote.h"
 #include "board/game.h"
 #include "platform/files/files.h"
 #include "platform/window/window.h"
 #include "tolvane_version.h"
+
+namespace {
 
 // The help, section by section: how to play (the lines of the game's How
 // to Play box), the options, and what the system's own part says of where
@@ -42,39 +45,61 @@ void PrintHelp(std::FILE* out)
     std::fputs(HelpTickLog, out);
 }
 
+// The options the game knows.
+bool KnownOption(const char* argument)
+{
+    return std::strcmp(argument, "--game") == 0 || std::strcmp(argument, "--help") == 0 ||
+           std::strcmp(argument, "--version") == 0;
+}
+
+// Names what is wrong with the argument that follows a whole option: the
+// option again, another option that cannot come with it, or a word the
+// game does not know. Always 2.
+int RefuseFollowing(const char* option, const char* next, std::FILE* err)
+{
+    if (std::strcmp(next, option) == 0) {
+        std::fprintf(err, "tolvane: %s is given twice (see 'tolvane --help')\n", option);
+    } else if (KnownOption(next)) {
+        std::fprintf(err, "tolvane: %s and %s cannot be given together (see 'tolvane --help')\n", option, next);
+    } else {
+        std::fprintf(err, "tolvane: unknown argument '%s' (see 'tolvane --help')\n", QuoteInput(next).c_str());
+    }
+    return 2;
+}
+
+}  // namespace
+
 int HandleCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err, int32_t& game)
 {
     game = 0;
     if (argc < 2) return -1;
-    if (std::strcmp(argv[1], "--game") == 0) {
+    const char* option = argv[1];
+    if (std::strcmp(option, "--game") == 0) {
         if (argc < 3 || !ParseGameNumber(argv[2], game)) {
             game = 0;
             std::fprintf(err, "tolvane: --game takes a whole number from 1 to 2147483647, not '%s'\n",
-                         argc < 3 ? "" : argv[2]);
+                         argc < 3 ? "" : QuoteInput(argv[2]).c_str());
             return 2;
         }
         if (argc == 3) return -1;
         game = 0;
-        std::fprintf(err, "tolvane: unknown argument '%s' (see 'tolvane --help')\n", argv[3]);
+        return RefuseFollowing(option, argv[3], err);
+    }
+    if (!KnownOption(option)) {
+        std::fprintf(err, "tolvane: unknown argument '%s' (see 'tolvane --help')\n", QuoteInput(option).c_str());
         return 2;
     }
-    const char* argument = argv[1];
-    if (argc == 2 && std::strcmp(argument, "--help") == 0) {
+    if (argc > 2) return RefuseFollowing(option, argv[2], err);
+    if (std::strcmp(option, "--help") == 0) {
         PrintHelp(out);
         std::fputs("\nThe tile sheet (tile.pdn) and the icons are taken from the first of\n"
                    "these folders that holds tile.pdn:\n",
                    out);
         for (const std::string& folder : DataFolders(ProcessDataSearch())) {
-            std::fprintf(out, "  %s\n", folder.c_str());
+            std::fprintf(out, "  %s\n", Printable(folder).c_str());
         }
         return 0;
     }
-    if (argc == 2 && std::strcmp(argument, "--version") == 0) {
-        std::fputs("tolvane " TOLVANE_VERSION "\n", out);
-        return 0;
-    }
-    // Name the first argument that is not understood.
-    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "--version") == 0) argument = argv[2];
-    std::fprintf(err, "tolvane: unknown argument '%s' (see 'tolvane --help')\n", argument);
-    return 2;
+    std::fputs("tolvane " TOLVANE_VERSION "\n", out);
+    return 0;
 }

@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-// The usage text printed by --help, before the list of data folders.
-extern const char* const HelpText;
-
 // Handles the arguments: prints the help or the version on out, or names a
 // bad argument on err. -1 when the game is to start, else the exit status
 // (0 after --help or --version, 2 for anything else). game is the number

@@ -4,7 +4,9 @@
 // "scores" whenever a move's end raises them. A missing file is a first
 // start; a damaged one is one warning line and is set aside as game.bad
 // or scores.bad, never deleted; a save that fails is one warning and
-// leaves the file saved before whole.
+// leaves the file saved before whole. Two games may run on one folder:
+// saves are made under a lock, the scores merged with what the other
+// saved, the highest game played only growing.
 #pragma once
 
 #include <cstdio>

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "board/board.h"
+#include "app/options.h"
 #include "app/tick.h"
+#include "board/board.h"
 #include "render/frame.h"
 
 double g_now = 0.0;
@@ -42,12 +43,23 @@ bool IdlePass(uint32_t nowMs)
 
 int32_t RunFrameTicks(float tickSeconds)
 {
-    const int32_t ticks = g_fastForward ? FastForwardTicks : 1;
+    g_frameChoices.showFrameRate = g_options.frameRate;
+    const bool instant = g_options.speed == SpeedInstant;
+    const int32_t ticks = instant                                           ? InstantTickLimit
+                          : (g_fastForward || g_options.speed == SpeedFast) ? FastForwardTicks
+                                                                            : 1;
+    // At once, every tick of the move runs as it would at any speed, but
+    // only the frame of the last one reaches the screen.
+    g_frameChoices.present = !instant;
     int32_t ran = 0;
     while (ran < ticks) {
         UpdateGame(*g_board, tickSeconds);
         ++ran;
         if (AtRest(*g_board)) break;
+    }
+    if (instant) {
+        g_frameChoices.present = true;
+        PresentFrame();
     }
     return ran;
 }

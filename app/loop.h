@@ -8,8 +8,11 @@ constexpr float TickSeconds = 0.016666668f;
 // The clock counts whole milliseconds, so ticks on time lie this far apart.
 constexpr uint32_t TickMs = 17;
 
-// While fast-forward is held a frame runs this many ticks.
+// While fast-forward is held, or at Fast speed, a frame runs this many ticks.
 constexpr int32_t FastForwardTicks = 4;
+// At Instant speed a frame runs the ticks of a whole move, up to this many
+// (a cascade that went on longer would go on in the next frame).
+constexpr int32_t InstantTickLimit = 1000000;
 
 extern double g_now;
 extern double g_lastTime;
@@ -20,10 +23,12 @@ extern float g_tickAccumulator;
 extern bool g_fastForward;
 
 // The ticks of one frame: one, or FastForwardTicks while fast-forward is
-// held, every one of them a whole tick in order, each ending the interval
-// tickSeconds (so the HUD keeps showing the rate of ticks on the schedule).
-// A frame stops early once a tick has found the board at rest, where
-// further ticks would change nothing. Returns the ticks run.
+// held or the speed is Fast, or at Instant as many as it takes the move to
+// come to rest, only the last one's frame presented; every one of them a
+// whole tick in order, each ending the interval tickSeconds (so the HUD
+// keeps showing the rate of ticks on the schedule). A frame stops early
+// once a tick has found the board at rest, where further ticks would
+// change nothing. Returns the ticks run.
 int32_t RunFrameTicks(float tickSeconds);
 
 // One idle pass of the main loop at the clock reading nowMs: gathers the

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/kept_game.h"
 #include "app/main_loop.h"
+#include "app/quote.h"
 #include "app/say.h"
 #include "app/settings.h"
 #include "app/start_up.h"

@@ -19,3 +19,9 @@ struct Options {
 
 // The options in force; the defaults until the settings file is read.
 extern Options g_options;
+
+// A speed's word in the settings file and the scripts: normal, fast or
+// instant.
+const char* SpeedName(int32_t speed);
+// The speed a word names; false for any other word.
+bool ParseSpeed(const char* word, int32_t& speed);

@@ -169,6 +169,9 @@ bool SaveSettings(const std::string& path, const WindowShape& shape, std::string
     case ReplaceStep::Rename:
         reason = "cannot replace " + path + ": " + Errno(failure.error);
         break;
+    case ReplaceStep::NotRegular:
+        reason = path + " is not a regular file";
+        break;
     default:
         reason = "cannot write in " + folder + ": " + Errno(failure.error);
         break;

@@ -14,9 +14,9 @@ namespace {
 
 const char* const Header = "tolvane scores";
 
-bool Digits(const std::string& text, size_t at, size_t count, int32_t low, int32_t high)
+bool Digits(const std::string& text, size_t at, size_t count, int32_t low, int32_t high, int32_t& value)
 {
-    int32_t value = 0;
+    value = 0;
     for (size_t i = at; i < at + count; ++i) {
         if (text[i] < '0' || text[i] > '9') return false;
         value = value * 10 + (text[i] - '0');
@@ -24,11 +24,22 @@ bool Digits(const std::string& text, size_t at, size_t count, int32_t low, int32
     return value >= low && value <= high;
 }
 
-// YYYY-MM-DD with a month from 1 to 12 and a day from 1 to 31.
+// The days of a month in the Gregorian calendar.
+int32_t DaysInMonth(int32_t year, int32_t month)
+{
+    if (month == 2) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
+    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}
+
+// YYYY-MM-DD, a day of the calendar from 0001-01-01 to 9999-12-31: no
+// 31 April, and 29 February only in a leap year.
 bool Date(const std::string& word)
 {
-    return word.size() == 10 && word[4] == '-' && word[7] == '-' && Digits(word, 0, 4, 0, 9999) &&
-           Digits(word, 5, 2, 1, 12) && Digits(word, 8, 2, 1, 31);
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    return word.size() == 10 && word[4] == '-' && word[7] == '-' && Digits(word, 0, 4, 1, 9999, year) &&
+           Digits(word, 5, 2, 1, 12, month) && Digits(word, 8, 2, 1, DaysInMonth(year, month), day);
 }
 
 }  // namespace

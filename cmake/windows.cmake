@@ -102,6 +102,7 @@ add_executable(tolvane-win-tests
   tests/files_win_test.cpp
   tests/frame_test.cpp
   tests/input_test.cpp
+  tests/kept_game_win_test.cpp
   tests/layout_test.cpp
   tests/loop_test.cpp
   tests/main_loop_test.cpp

@@ -10,6 +10,7 @@
 #include "render/graphics_objects.h"
 
 char g_hudText[128];
+FrameChoices g_frameChoices{true, true};
 
 namespace {
 
@@ -20,6 +21,7 @@ struct HudLine {
     bool made;
     int score;
     float tickSeconds;
+    bool showFrameRate;
 };
 HudLine g_hudLine{};
 
@@ -40,9 +42,19 @@ void FormatHud(char* out, size_t size, int score, float tickSeconds)
     // Nearly every tick shows the score and the frame rate of the tick
     // before: the line is formatted only when one of them changed.
     HudLine& line = g_hudLine;
-    if (!line.made || score != line.score || tickSeconds != line.tickSeconds) {
+    const bool showFrameRate = g_frameChoices.showFrameRate;
+    if (!line.made || score != line.score || tickSeconds != line.tickSeconds ||
+        showFrameRate != line.showFrameRate) {
         const double frameRate = 1.0 / static_cast<double>(tickSeconds);
-        if (score > 0) {
+        // Without the frame rate the score stands alone where it stands
+        // with it.
+        if (!showFrameRate) {
+            if (score > 0) {
+                std::snprintf(line.text, sizeof line.text, "SCORE [%d]", score);
+            } else {
+                std::snprintf(line.text, sizeof line.text, "SCORE [GAMEOVER!]");
+            }
+        } else if (score > 0) {
             std::snprintf(line.text, sizeof line.text, "SCORE [%d]              Frame Rate %3.1f", score,
                           frameRate);
         } else {
@@ -52,6 +64,7 @@ void FormatHud(char* out, size_t size, int score, float tickSeconds)
         line.made = true;
         line.score = score;
         line.tickSeconds = tickSeconds;
+        line.showFrameRate = showFrameRate;
     }
     if (size == 0) return;
     const size_t length = std::strlen(line.text);
@@ -77,5 +90,10 @@ void Render(float tickSeconds)
     GfxDrawText(g_font, g_sprite, g_hudText, GfxRect{0, 0, 640, 480}, 0xFF00FF00u);
     GfxEndSprites(g_sprite);
     GfxEndScene(g_device);
+    if (g_frameChoices.present) GfxPresent(g_device);
+}
+
+void PresentFrame()
+{
     GfxPresent(g_device);
 }

@@ -51,7 +51,7 @@ TEST(AboutBox, LayoutIsTheDialogAtTwoPixelsAUnit)
     ExpectRect(view.textLines[1], 145, 116, 383, 132, "second line at (49, 20) units");
     ExpectRect(view.okButton, 437, 88, 497, 110, "OK at (195, 6) units, 30 by 11");
     EXPECT_STREQ(view.title, "About");
-    EXPECT_STREQ(view.lines[0], "희망의 세계 Tolvane (V 0.1)");
+    EXPECT_STREQ(view.lines[0], "희망의 세계 Tolvane (V 0.2)");
     EXPECT_STREQ(view.okLabel, "OK");
 }
 

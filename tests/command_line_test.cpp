@@ -59,6 +59,18 @@ const CommandCase CommandCases[] = {
     {"--game 2147483648", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not '2147483648'\n"},
     {"--game seven", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not 'seven'\n"},
     {"--game 7 8", 2, "", "tolvane: unknown argument '8' (see 'tolvane --help')\n"},
+    // An option in the wrong place is named as such, not as unknown.
+    {"--game 5 --game 6", 2, "", "tolvane: --game is given twice (see 'tolvane --help')\n"},
+    {"--game 5 --help", 2, "", "tolvane: --game and --help cannot be given together (see 'tolvane --help')\n"},
+    {"--help --game 5", 2, "", "tolvane: --help and --game cannot be given together (see 'tolvane --help')\n"},
+    {"--version --version", 2, "", "tolvane: --version is given twice (see 'tolvane --help')\n"},
+    // What came from outside is escaped and cut short, as tolvane-sim
+    // quotes it: no escape sequence reaches the terminal, no 5000 bytes
+    // fill it.
+    {"\"$(printf 'x\\033[31m%05000d' 0)\"", 2, "",
+     "tolvane: unknown argument 'x\\x1b[31m0000000000000000000000000000000000...' (see 'tolvane --help')\n"},
+    {"--game \"$(printf '7\\n8')\"", 2, "", "tolvane: --game takes a whole number from 1 to 2147483647, not '7\\x0a8'\n"},
+    {"--game 7 \"$(printf '\\033]0;x\\007')\"", 2, "", "tolvane: unknown argument '\\x1b]0;x\\x07' (see 'tolvane --help')\n"},
 };
 
 TEST(CommandLine, OptionsAndRefusals)

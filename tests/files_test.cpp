@@ -181,4 +181,44 @@ TEST(ReplaceFile, ALinkToAFileStillToComeIsWrittenWhereItPoints)
     EXPECT_EQ(failure.error, ELOOP);
 }
 
+TEST(ReplaceFile, WhatIsNoRegularFileIsNeverReplaced)
+{
+    Folder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(folder.File("folder"));
+    fs::create_symlink("pipe", folder.File("to-pipe"));
+    const FileReplacement followed{"saved.new-XXXXXX", false, false, true, false};
+    for (const char* name : {"pipe", "to-pipe", "folder"}) {
+        ReplaceFailure failure;
+        EXPECT_FALSE(ReplaceFile(folder.File(name).c_str(), followed, WriteHello, nullptr, failure)) << name;
+        EXPECT_EQ(failure.step, ReplaceStep::NotRegular) << name;
+        EXPECT_TRUE(failure.temporary.empty()) << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_symlink(folder.File("to-pipe")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 3);
+}
+
+TEST(LockFile, TwoLocksOnOneFileExcludeEachOtherUntilOneLetsGo)
+{
+    Folder folder;
+    const std::string path = folder.File("saving.lock");
+    FileLock first, second;
+    bool busy = false;
+    int error = 0;
+    ASSERT_TRUE(LockFile(path, false, first, busy, error)) << error;
+    EXPECT_FALSE(LockFile(path, false, second, busy, error));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(second.handle, -1);
+    UnlockFile(first);
+    EXPECT_EQ(first.handle, -1);
+    EXPECT_TRUE(LockFile(path, true, second, busy, error));
+    EXPECT_FALSE(busy);
+    UnlockFile(second);
+    EXPECT_FALSE(LockFile(folder.File("missing/saving.lock"), false, first, busy, error));
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(error, ENOENT);
+}
+
 }  // namespace

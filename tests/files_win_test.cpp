@@ -184,4 +184,20 @@ TEST(FilesWindows, FoldersAreMadeFromEitherSlashAndAFileInTheWayStopsThem)
     EXPECT_EQ(error, EEXIST);
 }
 
+TEST(FilesWindows, TwoLocksOnOneFileExcludeEachOtherUntilOneLetsGo)
+{
+    Scratch scratch;
+    const std::string path = scratch.At("saving.lock");
+    FileLock first, second;
+    bool busy = false;
+    int error = 0;
+    ASSERT_TRUE(LockFile(path, false, first, busy, error)) << error;
+    EXPECT_FALSE(LockFile(path, false, second, busy, error));
+    EXPECT_TRUE(busy);
+    UnlockFile(first);
+    EXPECT_TRUE(LockFile(path, true, second, busy, error));
+    UnlockFile(second);
+}
+
 }  // namespace
+

@@ -57,6 +57,9 @@ TEST(NumberedGames, NumbersAsTyped)
         {"0", false, 0},         {"-1", false, 0},   {"2147483648", false, 0},
         {"99999999999", false, 0}, {"", false, 0},   {"7x", false, 0},
         {" 7", false, 0},        {"+7", false, 0},   {"0x10", false, 0},
+        // The 11-digit cap is on the value's digits, not on leading zeros.
+        {"000000000007", true, 7}, {"0000000000000002147483647", true, 2147483647},
+        {"0000000000002147483648", false, 0}, {"000000000000", false, 0},
     };
     for (const Case& c : cases) {
         int32_t number = -5;

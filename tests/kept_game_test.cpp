@@ -283,10 +283,200 @@ TEST_F(KeptGame, AFailedSaveWarnsOnceAndLeavesTheFileSavedBefore)
         << warned;
     EXPECT_EQ(warned.find('\n'), warned.size() - 1) << "one warning for both: " << warned;
     EXPECT_EQ(Slurp(Game()), before);
-    EXPECT_EQ(std::system(("test -z \"$(ls '" + folder + "' | grep -v '^game$')\"").c_str()), 0)
+    EXPECT_EQ(std::system(("test -z \"$(ls '" + folder + "' | grep -v -e '^game$' -e '[.]lock$')\"").c_str()), 0)
         << "no temporary file left";
     SaveKeptGame(warn);
     EXPECT_NE(Slurp(Game()).find("\nscore 99\n"), std::string::npos);
+}
+
+// Game 1's first move, cells 10 and 11, played until it has been kept.
+void PlayFirstMove(std::FILE* warn)
+{
+    for (const int32_t cell : {10, 11}) {
+        OnPointerMove(*g_board, 32 + (cell % 9) * 64 + 32, 48 + (cell / 9) * 64 + 32);
+        OnButtonRelease(*g_board);
+        UpdateGame(*g_board, TickSeconds);
+        KeepAfterTick(warn);
+    }
+    for (int i = 0; i < 5000 && !AtRest(*g_board); ++i) {
+        UpdateGame(*g_board, TickSeconds);
+        KeepAfterTick(warn);
+    }
+}
+
+std::string ScoresText(const std::vector<ScoreEntry>& scores)
+{
+    return FormatScores(scores);
+}
+
+struct MergeCase {
+    const char* name;
+    std::vector<ScoreEntry> onDisk;    // what another game saved after this one started
+    std::vector<ScoreEntry> expected;  // with "today" for this game's date
+};
+
+class KeptScoresMerged : public KeptFixture, public ::testing::WithParamInterface<MergeCase> {};
+
+// Another game on the same folder saved its scores after this one had read
+// them; this game's move that comes to rest (game 1, 154) joins them.
+TEST_P(KeptScoresMerged, WithWhatAnotherGameSavedMeanwhile)
+{
+    LoadKept(folder, warn);
+    Put(folder + "/scores", ScoresText(GetParam().onDisk));
+    PlayFirstMove(warn);
+    ASSERT_EQ(g_board->score, 154);
+    std::vector<ScoreEntry> expected = GetParam().expected;
+    for (ScoreEntry& entry : expected) {
+        if (entry.date == "today") entry.date = Today();
+    }
+    EXPECT_EQ(Slurp(folder + "/scores"), ScoresText(expected));
+    EXPECT_EQ(Warnings(), "");
+}
+
+std::vector<ScoreEntry> TenBetter()
+{
+    std::vector<ScoreEntry> ten;
+    for (int32_t i = 0; i < 10; ++i) ten.push_back(ScoreEntry{300 - i, 20 + i, "2026-11-02"});
+    return ten;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptScoresMerged,
+    ::testing::Values(
+        MergeCase{"AnotherGamesScoreStays", {{264, 7, "2026-12-30"}}, {{264, 7, "2026-12-30"}, {154, 1, "today"}}},
+        MergeCase{"AHigherScoreOfTheSameGameWins", {{200, 1, "2026-12-30"}}, {{200, 1, "2026-12-30"}}},
+        MergeCase{"ALowerScoreOfTheSameGameGives", {{20, 1, "2026-12-30"}, {11, 4, "2026-12-29"}},
+                  {{154, 1, "today"}, {11, 4, "2026-12-29"}}},
+        MergeCase{"OfTwoEqualScoresTheEarlierStays", {{154, 1, "2026-01-01"}}, {{154, 1, "2026-01-01"}}},
+        MergeCase{"TenBetterLeaveNoRoom", TenBetter(), TenBetter()}),
+    [](const ::testing::TestParamInfo<MergeCase>& param) { return std::string(param.param.name); });
+
+// The highest game played only grows: another game on the folder went on
+// to game 7 meanwhile, and this game's save keeps it.
+TEST_F(KeptGame, TheHighestGameAnotherGameSavedStays)
+{
+    LoadKept(folder, warn);
+    SavedGame other{Board(), 7u, 7, 7};
+    SeedRandom(7);
+    FillBoard(other.board);
+    Put(Game(), FormatSavedGame(other));
+    PlayFirstMove(warn);
+    const std::string kept = Slurp(Game());
+    EXPECT_NE(kept.find("\ngame 1\nhighest 7\n"), std::string::npos) << kept;
+    EXPECT_EQ(NextGameNumber(), 8);
+}
+
+TEST_F(KeptGame, AGameStartedWhileAnotherRunsSaysSoOnce)
+{
+    FileLock other;
+    bool busy = false;
+    int error = 0;
+    std::system(("mkdir -p '" + folder + "'").c_str());
+    ASSERT_TRUE(LockFile(folder + "/running.lock", false, other, busy, error));
+    LoadKept(folder, warn);
+    PlayFirstMove(warn);
+    SaveKeptGame(warn);
+    EXPECT_EQ(Warnings(), "tolvane: warning: another game is running on " + folder +
+                              "; the best scores of both are kept, and the game of the one that saves last\n");
+    EXPECT_TRUE(Exists(Game()));
+    UnlockFile(other);
+    // Alone on the folder now: nothing to say.
+    LoadKept(folder, warn);
+    EXPECT_EQ(Warnings().find('\n'), Warnings().size() - 1);
+}
+
+// The game and the scores reached through symbolic links, into a folder of
+// their own: the links stay, and what they name is written.
+TEST_F(KeptGame, FilesThatAreLinksStayLinksToTheNewFiles)
+{
+    const std::string elsewhere = folder + "/elsewhere";
+    std::system(("mkdir -p '" + elsewhere + "'").c_str());
+    ASSERT_EQ(symlink("elsewhere/my-game", Game().c_str()), 0);
+    ASSERT_EQ(symlink((elsewhere + "/my-scores").c_str(), (folder + "/scores").c_str()), 0);
+    LoadKept(folder, warn);
+    PlayFirstMove(warn);
+    struct stat info {};
+    ASSERT_EQ(lstat(Game().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat((folder + "/scores").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Slurp(elsewhere + "/my-game"), FormatSavedGame(CurrentGame()));
+    EXPECT_EQ(Slurp(elsewhere + "/my-scores").find("tolvane scores 1\n"), 0u);
+    EXPECT_EQ(Warnings(), "");
+}
+
+// A link to a pipe, made while the game runs, is never replaced: one
+// warning and nothing written, there or beside it.
+TEST_F(KeptGame, ALinkToAPipeIsNotReplaced)
+{
+    LoadKept(folder, warn);
+    const std::string pipe = folder + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(pipe.c_str(), Game().c_str()), 0);
+    g_board->score = 99;
+    SaveKeptGame(warn);
+    g_board->score = 98;
+    SaveKeptGame(warn);
+    EXPECT_EQ(Warnings(), "tolvane: warning: the game in progress cannot be saved: " + Game() +
+                              " is not a regular file\n");
+    struct stat info {};
+    ASSERT_EQ(lstat(Game().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(std::system(("test -z \"$(ls '" + folder + "' | grep -v -e '^game$' -e '^pipe$' -e '[.]lock$')\"").c_str()), 0);
+}
+
+// What saves killed in the middle of a write left beside the files goes at
+// the next save once it is over a minute old; a newer one may be another
+// game's save under way and stays.
+TEST_F(KeptGame, NewFilesLeftByKilledSavesGoOnceStale)
+{
+    for (const char* name : {"game.new-Ab12Cd", "scores.new-Xy98Zw", "game.new-Fresh1", "game.notours"}) {
+        Put(folder + "/" + name, "left over");
+    }
+    for (const char* name : {"game.new-Ab12Cd", "scores.new-Xy98Zw", "game.notours"}) {
+        std::system(("touch -d '3 minutes ago' '" + folder + "/" + name + "'").c_str());
+    }
+    LoadKept(folder, warn);
+    PlayFirstMove(warn);
+    EXPECT_TRUE(Exists(Game()));
+    EXPECT_FALSE(Exists(folder + "/game.new-Ab12Cd"));
+    EXPECT_FALSE(Exists(folder + "/scores.new-Xy98Zw"));
+    EXPECT_TRUE(Exists(folder + "/game.new-Fresh1"));
+    EXPECT_TRUE(Exists(folder + "/game.notours"));
+}
+
+// No file can be opened (the limit on open files, which holds for root
+// as a read-only folder does not): the warning names the folder, not a
+// new file that was never made, and says that the one saved before stays
+// only once one was saved.
+TEST_F(KeptGame, ASaveThatCannotMakeItsFileNamesTheFolderAndWhatStays)
+{
+    LoadKept(folder, warn);
+    const auto saveWithoutFiles = [this] {
+        const int lowest = dup(0);
+        ASSERT_GE(lowest, 0);
+        close(lowest);
+        rlimit saved{};
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(lowest);
+        setrlimit(RLIMIT_NOFILE, &tight);
+        SaveKeptGame(warn);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    };
+    saveWithoutFiles();
+    EXPECT_EQ(Warnings(), "tolvane: warning: the game in progress cannot be saved: cannot write in " + folder +
+                              ": Too many open files\n");
+    EXPECT_FALSE(Exists(Game()));
+    SaveKeptGame(warn);
+    ASSERT_TRUE(Exists(Game()));
+    g_board->score = 99;
+    const size_t before = Warnings().size();
+    saveWithoutFiles();
+    EXPECT_EQ(Warnings().substr(before), "tolvane: warning: the game in progress cannot be saved, the one saved "
+                                         "before stays: cannot write in " + folder + ": Too many open files\n");
 }
 
 TEST(KeptFolder, FromTheEnvironment)

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "app/loop.h"
+#include "app/options.h"
 #include "app/tick.h"
+#include "board/input.h"
+#include "board/random.h"
+#include "render/frame.h"
 #include "tests/doubles/graphics_record.h"
 #include "tests/test_support.h"
 
@@ -222,4 +226,90 @@ TEST(MsUntilTick, MatchesWhenIdlePassWouldTick)
     g_lastTime = lastTime;
     g_tickAccumulator = accumulator;
     EXPECT_TRUE(IdlePass(1011 + static_cast<uint32_t>(wait)));
+}
+
+namespace {
+
+// One move played frame by frame at a speed, from the dealt board of game 1:
+// a pick of cell 10, then cell 11, and frames until the board rests.
+struct PlayedMove {
+    Board board;
+    uint32_t randomState;
+    std::string hud;
+    int32_t ticks;
+    int32_t frames;                 // from the second pick to rest
+    int64_t presents;               // during those frames
+    std::vector<GfxCall> lastShown;  // the frame last put on screen
+};
+
+PlayedMove PlayMoveAt(int32_t speed)
+{
+    FreshClock clock;
+    const Options kept = g_options;
+    g_options.speed = speed;
+    OnPointerMove(*g_board, CellCentreX(*g_board, 10), CellCentreY(*g_board, 10));
+    OnButtonRelease(*g_board);
+    int32_t ticks = RunFrameTicks(TickSeconds);
+    OnPointerMove(*g_board, CellCentreX(*g_board, 11), CellCentreY(*g_board, 11));
+    OnButtonRelease(*g_board);
+    const int64_t presentsBefore = RecordedPresents();
+    int32_t frames = 0;
+    do {
+        ticks += RunFrameTicks(TickSeconds);
+        ++frames;
+    } while (!AtRest(*g_board));
+    PlayedMove move{*g_board, g_randomState, g_hudText, ticks, frames, RecordedPresents() - presentsBefore,
+                    PresentedCalls()};
+    g_options = kept;
+    return move;
+}
+
+}  // namespace
+
+TEST(Speeds, AMoveEndsTheSameAtEverySpeedAndInstantShowsOnlyItsEnd)
+{
+    const PlayedMove normal = PlayMoveAt(SpeedNormal);
+    ASSERT_GT(normal.ticks, 900);  // the first move of game 1 cascades for a long time
+    EXPECT_EQ(normal.frames, normal.ticks - 1);
+    EXPECT_EQ(normal.presents, normal.ticks - 1);
+    struct Case {
+        const char* what;
+        int32_t speed;
+        int32_t frames;
+        int64_t presents;
+    } cases[] = {
+        {"fast: four ticks a frame, each presented as fast-forward presents them", SpeedFast,
+         (normal.ticks - 1 + FastForwardTicks - 1) / FastForwardTicks, normal.ticks - 1},
+        {"instant: the whole move in one frame, one present", SpeedInstant, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const PlayedMove move = PlayMoveAt(c.speed);
+        EXPECT_TRUE(SameBoard(move.board, normal.board)) << c.what;
+        EXPECT_EQ(move.randomState, normal.randomState) << c.what;
+        EXPECT_EQ(move.hud, normal.hud) << c.what;
+        EXPECT_EQ(move.ticks, normal.ticks) << c.what;
+        EXPECT_EQ(move.frames, c.frames) << c.what;
+        EXPECT_EQ(move.presents, c.presents) << c.what;
+        // What is on screen at the end is the resting board, drawn as the
+        // last tick at Normal speed drew it.
+        EXPECT_TRUE(SameCalls(move.lastShown, normal.lastShown)) << c.what;
+    }
+}
+
+TEST(Speeds, WithoutTheFrameRateTheHudShowsTheScoreAlone)
+{
+    FreshClock clock;
+    const Options kept = g_options;
+    g_options.frameRate = false;
+    RunFrameTicks(TickSeconds);
+    EXPECT_EQ(LastHud(), "SCORE [10]");
+    EXPECT_TRUE(FrameAtRest());
+    g_board->score = 0;
+    RunFrameTicks(TickSeconds);
+    EXPECT_EQ(LastHud(), "SCORE [GAMEOVER!]");
+    g_options.frameRate = true;
+    g_board->score = 10;
+    RunFrameTicks(TickSeconds);
+    EXPECT_EQ(LastHud(), "SCORE [10]              Frame Rate 60.0");
+    g_options = kept;
 }

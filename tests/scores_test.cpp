@@ -77,6 +77,13 @@ TEST(ScoresText, RoundTripsAndRecordsTheDate)
     EXPECT_EQ(FormatScores(read), text);
     ASSERT_TRUE(ParseScores("tolvane scores 1\n", read, reason)) << reason;
     EXPECT_TRUE(read.empty());
+    // The calendar's edges: the last days of short months and of February
+    // in leap years, and the first and last days there are.
+    for (const char* date : {"2028-02-29", "2000-02-29", "2026-02-28", "2026-04-30", "2026-12-31", "0001-01-01",
+                             "9999-12-31"}) {
+        const std::string line = std::string("tolvane scores 1\n10 1 ") + date + "\n";
+        EXPECT_TRUE(ParseScores(line, read, reason)) << date << ": " << reason;
+    }
 }
 
 TEST(ScoresText, DamagedFilesAreRefusedWhole)
@@ -88,6 +95,13 @@ TEST(ScoresText, DamagedFilesAreRefusedWhole)
         "tolvane scores 1\n10 1\n",
         "tolvane scores 1\n10 0 2026-12-18\n",
         "tolvane scores 1\n10 1 2026-13-18\n",
+        "tolvane scores 1\n10 1 0000-02-31\n",
+        "tolvane scores 1\n10 1 2026-02-31\n",
+        "tolvane scores 1\n10 1 2026-04-31\n",
+        "tolvane scores 1\n10 1 2026-02-29\n",
+        "tolvane scores 1\n10 1 1900-02-29\n",
+        "tolvane scores 1\n10 1 0000-01-01\n",
+        "tolvane scores 1\n10 1 2026-12-32\n",
         "tolvane scores 1\n10 1 18.12.2026\n",
         "tolvane scores 1\nten 1 2026-12-18\n",
         "tolvane scores 1\n10 1 2026-12-18\n20 2 2026-12-18\n",

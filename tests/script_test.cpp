@@ -48,6 +48,10 @@ TEST(ScriptReader, RejectsBadLinesWithTheirNumber)
         {"tick 10000001\n", "line 1: tick count '10000001' is not a whole number"},
         {"\n\nrelease now\n", "line 3: release takes no argument"},
         {"dump 1\n", "line 1: dump takes no argument"},
+        {"hint 1\n", "line 1: hint takes no argument"},
+        {"speed\n", "line 1: speed takes normal, fast or instant"},
+        {"speed slow\n", "line 1: speed takes normal, fast or instant"},
+        {"speed fast now\n", "line 1: speed takes normal, fast or instant"},
         {"frame\n", "line 1: frame takes one file name"},
     };
     for (const Case& c : cases) {
@@ -229,6 +233,43 @@ TEST(SimSession, FastForwardEndsAMoveExactlyAsNormalSpeed)
     const RunResult frames = RunSim("fast on\nclick 10\ntick\nclick 11\ntick 7\ndump\n");
     EXPECT_EQ(frames.out.find("{\"tick\":29,"), 0u) << frames.out;
     EXPECT_NE(frames.out.find("\"phaseFrames\":2,"), std::string::npos) << frames.out;
+}
+
+TEST(SimSession, EverySpeedEndsAMoveInTheSameDump)
+{
+    const std::string move = "click 10\ntick\nclick 11\nsettle\ndump\nclick 30\ntick\nclick 31\nsettle\ndump\n";
+    const RunResult normal = RunSim(move);
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    for (const char* speed : {"normal", "fast", "instant"}) {
+        const RunResult run = RunSim(std::string("speed ") + speed + "\n" + move);
+        ASSERT_EQ(run.status, 0) << speed << ": " << run.err;
+        EXPECT_EQ(run.out, normal.out) << speed;
+    }
+    // At Instant one frame takes the move from the second pick to rest.
+    const RunResult instant = RunSim("speed instant\nclick 10\ntick\nclick 11\ntick\ndump\n");
+    EXPECT_EQ(instant.out, normal.out.substr(0, normal.out.find('\n') + 1));
+}
+
+TEST(SimSession, HintPrintsTheBestSwapAndChangesNothing)
+{
+    const RunResult run = RunSim("dump\nhint\ndump\nclick 10\ntick\nclick 11\ntick 40\nhint\nsettle\n"
+                                 "dump\nhint\nhint\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < run.out.size();) {
+        const size_t end = run.out.find('\n', at);
+        lines.push_back(run.out.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 8u) << run.out;
+    // On the dealt board of game 1 the swap of cells 29 and 30 links 22.
+    EXPECT_EQ(lines[1], "{\"hint\":[29,30],\"marked\":22}");
+    EXPECT_EQ(lines[0], lines[2]);
+    // While the move plays out there is none; at rest, the board's own.
+    EXPECT_EQ(lines[3], "{\"hint\":null,\"marked\":0}");
+    EXPECT_EQ(lines[5], "{\"hint\":[10,11],\"marked\":4}");
+    EXPECT_EQ(lines[6], lines[5]);
+    EXPECT_EQ(lines[4], lines[7]);
 }
 
 TEST(SimSession, WholeMovePlaysOutWithItsCascades)

@@ -42,6 +42,17 @@ windows_packages=(
   gperf nsis wine googletest
 )
 
+# The web build (tools/build-web.sh) and its tests in headless Chromium:
+# Emscripten (with its clang, binaryen and Node.js), what building the
+# libraries from Debian's source packages takes, fontTools for the fonts'
+# subsets, and Chromium. npm comes with Debian's package or with a
+# Node.js that carries its own (build-web.sh asks for it only when the
+# command is missing).
+web_packages=(
+  cmake ninja-build pkg-config make dpkg-dev xz-utils ca-certificates
+  emscripten nodejs python3-fonttools fonts-nanum chromium
+)
+
 # Installs those of the named packages that are missing, with apt-get as
 # root or through sudo; apt waits for another apt or dpkg to finish instead
 # of failing on its lock. The packages after "--optional" are wanted but

@@ -124,7 +124,9 @@ struct FileReplacement {
     bool intoNonRegular;  // a device or a pipe at the path is written into as it is
 };
 
-enum class ReplaceStep { Done, Resolve, Create, Write, Rename };
+// NotRegular: what stands at the path, or where its links lead, is no
+// regular file (a folder, a pipe, a device) and is never replaced.
+enum class ReplaceStep { Done, Resolve, NotRegular, Create, Write, Rename };
 
 // Where ReplaceFile failed: the step, the system's error number (0 when the
 // writer said why itself), and the new file's path once it had one (after
@@ -154,6 +156,19 @@ void RemoveStaleSiblings(const std::string& temporary);
 // False with the folder that could not be made and the system's error
 // number.
 bool MakePrivateFolders(const std::string& folder, std::string& failed, int& error);
+
+// A lock on a file, held until UnlockFile or the end of the process; -1
+// for none.
+struct FileLock {
+    intptr_t handle = -1;
+};
+// Locks the file at path, creating it (readable by the user alone) when it
+// is missing. Two locks on one file exclude each other, within one process
+// as between two. With wait it waits while another holds it; without,
+// false at once with busy set. False with the system's error number when
+// the file cannot be opened or locked.
+bool LockFile(const std::string& path, bool wait, FileLock& lock, bool& busy, int& error);
+void UnlockFile(FileLock& lock);
 
 // Moves what is at path (a file or a folder) aside to path.bad, or
 // path.bad.2 and on when that is taken, so that nothing set aside before

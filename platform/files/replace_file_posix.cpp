@@ -83,6 +83,11 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         int error = 0;
         if (!FollowLinks(path, target, error)) return Fail(failure, ReplaceStep::Resolve, error);
     }
+    // A link itself is replaced when it is not followed; anything else
+    // that is no regular file stays.
+    if (lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        return Fail(failure, ReplaceStep::NotRegular, 0);
+    }
     if (how.temporaryName != nullptr) {
         const size_t slash = target.rfind('/');
         failure.temporary =
@@ -91,7 +96,12 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         failure.temporary = target + ".XXXXXX";
     }
     const int fd = mkstemp(&failure.temporary[0]);
-    if (fd < 0) return Fail(failure, ReplaceStep::Create, errno);
+    if (fd < 0) {
+        // No new file was made: none is named.
+        const int error = errno;
+        failure.temporary.clear();
+        return Fail(failure, ReplaceStep::Create, error);
+    }
     if (!how.privateFile) {
         // mkstemp makes the file private; this one is as readable as any
         // file the user writes.

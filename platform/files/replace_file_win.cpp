@@ -127,7 +127,12 @@ bool ReplaceFile(const char* path, const FileReplacement& how, bool (*write)(std
         failure.temporary = target + ".XXXXXX";
     }
     HANDLE handle = CreateNew(failure.temporary);
-    if (handle == INVALID_HANDLE_VALUE) return Fail(failure, ReplaceStep::Create, ErrnoFromWindows(GetLastError()));
+    if (handle == INVALID_HANDLE_VALUE) {
+        // No new file was made: none is named.
+        const int createError = ErrnoFromWindows(GetLastError());
+        failure.temporary.clear();
+        return Fail(failure, ReplaceStep::Create, createError);
+    }
     const std::wstring temporary = WidePath(failure.temporary);
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
     std::FILE* file = fd >= 0 ? _fdopen(fd, "wb") : nullptr;

@@ -6,3 +6,8 @@
 void HintAspect(SDL_Window*, int, int) {}
 
 void HintTitle(SDL_Window*, const char*) {}
+
+bool ToggleFullscreenOutsideSdl()
+{
+    return false;
+}

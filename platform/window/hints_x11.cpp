@@ -47,3 +47,8 @@ void HintTitle(SDL_Window* window, const char* title)
                     reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
     XFlush(display);
 }
+
+bool ToggleFullscreenOutsideSdl()
+{
+    return false;
+}

@@ -6,3 +6,8 @@ ConnectionWait WaitOnConnection(SDL_Window*, int64_t)
 {
     return ConnectionWait::Unavailable;
 }
+
+int WaitSdlEvent(SDL_Event& sdl)
+{
+    return SDL_WaitEvent(&sdl);
+}

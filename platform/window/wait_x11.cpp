@@ -52,3 +52,8 @@ ConnectionWait WaitOnConnection(SDL_Window* window, int64_t untilNs)
     const int ready = ppoll(&connection, 1, &timeout, nullptr);
     return ready == 0 ? ConnectionWait::TimedOut : ConnectionWait::Ready;
 }
+
+int WaitSdlEvent(SDL_Event& sdl)
+{
+    return SDL_WaitEvent(&sdl);
+}

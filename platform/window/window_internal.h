@@ -1,6 +1,6 @@
 // What the window room's own files share: the handle behind window.h's
-// opaque GfxWindow, the X11 aspect hint, the stop signals and the clock's
-// sleeping. Only platform/window/ includes it.
+// opaque GfxWindow, the X11 aspect hint, fullscreen outside SDL, the stop
+// signals, the waits and the clock's sleeping. Only platform/window/ includes it.
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +22,12 @@ void HintAspect(SDL_Window* window, int width, int height);
 // Sets the UTF-8 title of a window that stands, which SDL leaves at the
 // first one on X11 (hints_x11.cpp).
 void HintTitle(SDL_Window* window, const char* title);
+
+// Into or out of fullscreen where that is not SDL's window's to do: in
+// the browser the whole page asks for the screen, and its layout then
+// gives it to the canvas. True when so asked; false where SDL's own
+// fullscreen is the way (hints_x11.cpp, hints_none.cpp, hints_web.cpp).
+bool ToggleFullscreenOutsideSdl();
 
 // The display's scale for programs that draw at its own resolution, as
 // the system sets it for the user: 1.5 at Windows' 150 %; 1 where the
@@ -86,6 +92,11 @@ enum class ConnectionWait : int32_t {
 // read, a signal comes or the monotonic clock reads untilNs; at once when
 // events read from the connection before are waiting in Xlib's queue.
 ConnectionWait WaitOnConnection(SDL_Window* window, int64_t untilNs);
+
+// Waits with no timeout for SDL's next event and takes it: SDL's own wait,
+// or in the browser the page asleep until one of its events comes
+// (wait_web.cpp). 0 on failure.
+int WaitSdlEvent(SDL_Event& sdl);
 
 // The system's monotonic clock in nanoseconds.
 int64_t MonotonicNs();

@@ -460,7 +460,7 @@ WindowShape GameWindowShape()
 void ToggleFullscreen()
 {
     SDL_Window* window = g_window.sdlWindow;
-    if (window == nullptr) return;
+    if (window == nullptr || ToggleFullscreenOutsideSdl()) return;
     const WindowShape shape = GameWindowShape();
     if (!shape.fullscreen) {
         if (shape.width != g_windowedWidth || shape.height != g_windowedHeight) KeepWindowedSize(shape.width, shape.height);
@@ -508,7 +508,7 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
     if (timeoutMs == 0) {
         got = PollEvent(sdl);
     } else if (timeoutMs < 0) {
-        got = SDL_WaitEvent(&sdl);
+        got = WaitSdlEvent(sdl);
     } else {
         got = SDL_WaitEventTimeout(&sdl, timeoutMs);
     }

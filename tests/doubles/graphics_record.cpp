@@ -4,6 +4,8 @@
 namespace {
 
 std::vector<GfxCall> g_calls;
+std::vector<GfxCall> g_presented;
+int64_t g_presents = 0;
 
 // Distinct non-null handles; the recording back end owns no real objects.
 char g_system;
@@ -27,6 +29,16 @@ const std::vector<GfxCall>& RecordedCalls()
 void ClearRecording()
 {
     g_calls.clear();
+}
+
+int64_t RecordedPresents()
+{
+    return g_presents;
+}
+
+const std::vector<GfxCall>& PresentedCalls()
+{
+    return g_presented;
 }
 
 GfxSystem* GfxCreateSystem()
@@ -81,7 +93,12 @@ void GfxBeginScene(GfxDevice*) { Record(GfxCallKind::BeginScene); }
 void GfxEndScene(GfxDevice*) { Record(GfxCallKind::EndScene); }
 void GfxBeginSprites(GfxSprite*) { Record(GfxCallKind::BeginSprites); }
 void GfxEndSprites(GfxSprite*) { Record(GfxCallKind::EndSprites); }
-void GfxPresent(GfxDevice*) { Record(GfxCallKind::Present); }
+void GfxPresent(GfxDevice*)
+{
+    Record(GfxCallKind::Present);
+    ++g_presents;
+    g_presented = g_calls;
+}
 
 void GfxSetTransform(GfxSprite*, const GfxMatrix& transform)
 {

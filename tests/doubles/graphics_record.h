@@ -33,3 +33,8 @@ struct GfxCall {
 // log of the one before, so a long session keeps one frame of calls.
 const std::vector<GfxCall>& RecordedCalls();
 void ClearRecording();
+// How many frames have been presented since the program started, and the
+// calls of the last one presented (a frame drawn but not presented leaves
+// both alone).
+int64_t RecordedPresents();
+const std::vector<GfxCall>& PresentedCalls();

@@ -1,7 +1,8 @@
-// Benchmarks of the game's own work: the board scans, and whole ticks with a
+// Benchmarks of the game's own work: the board scans, the hint's search, and whole ticks with a
 // back end that draws nothing.
 #include <benchmark/benchmark.h>
 
+#include "board/hint.h"
 #include "tools/bench/sessions.h"
 
 namespace {
@@ -26,6 +27,17 @@ void BM_MarkHoles(benchmark::State& state)
     Restore(start);
 }
 BENCHMARK(BM_MarkHoles);
+
+// The hint's search: every one of the board's 93 swaps tried on a copy.
+void BM_FindHint(benchmark::State& state)
+{
+    const Snapshot start = SnapshotAtRest();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindHint(*g_board));
+    }
+    Restore(start);
+}
+BENCHMARK(BM_FindHint);
 
 void BM_TickLogic_Rest(benchmark::State& state) { TickInPhase(state, -1, nullptr); }
 void BM_TickLogic_Vanish(benchmark::State& state) { TickInPhase(state, PhaseVanish, nullptr); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/quote.h"
 #include "board/game.h"
 #include "platform/files/files.h"
 #include "platform/gfx/gfx.h"
@@ -43,6 +44,12 @@ const char* const SimHelp =
     "  frame FILE    writes the frame of the last tick as a PNG\n"
     "  new [N]       starts game N; without N the one after the highest played\n"
     "  fast on|off   fast-forward: a tick is a frame of four ticks, stopping at rest\n"
+    "  speed normal|fast|instant\n"
+    "                the animation speed: a tick is a frame of one tick, of four,\n"
+    "                or of all the ticks to rest (only the last frame drawn)\n"
+    "  hint          prints the hint as one line of JSON: the two cells of the\n"
+    "                swap that links the most tiles and how many; no cells when\n"
+    "                no swap links anything, null while a move plays out\n"
     "  save FILE     writes the game as the game keeps it\n"
     "  load FILE     resumes a kept game\n"
     "\n"

@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "app/loop.h"
+#include "app/options.h"
+#include "app/quote.h"
 #include "board/board.h"
 #include "board/game.h"
+#include "board/hint.h"
 #include "board/input.h"
 #include "board/random.h"
 #include "board/saved_game.h"
@@ -101,6 +104,24 @@ void Dump(std::FILE* out)
     std::fputs("}\n", out);
 }
 
+// The hint the game would show now, as one line of JSON: the two cells and
+// how many tiles the swap links; no cells when no swap links anything, and
+// null while a move plays out, as the game waits for the board to rest.
+void PrintHint(std::FILE* out)
+{
+    const Board& board = *g_board;
+    if (!Settled(board)) {
+        std::fputs("{\"hint\":null,\"marked\":0}\n", out);
+        return;
+    }
+    const HintSwap hint = FindHint(board);
+    if (hint.first == NoCell) {
+        std::fputs("{\"hint\":[],\"marked\":0}\n", out);
+    } else {
+        std::fprintf(out, "{\"hint\":[%d,%d],\"marked\":%d}\n", hint.first, hint.second, hint.marked);
+    }
+}
+
 // The kept game's text in a file, for save and load.
 bool SaveTo(const std::string& path)
 {
@@ -132,23 +153,6 @@ int OutputLost(std::FILE* err, int error)
 }
 
 }  // namespace
-
-std::string QuoteInput(const std::string& text)
-{
-    std::string quoted;
-    for (size_t i = 0; i < text.size() && i < QuotedLength; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            quoted += static_cast<char>(c);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            quoted += escaped;
-        }
-    }
-    if (text.size() > QuotedLength) quoted += "...";
-    return quoted;
-}
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error)
 {
@@ -182,10 +186,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
                 return fail("move takes two whole numbers: move X Y");
             }
             command.op = ScriptOp::Move;
-        } else if (name == "release" || name == "settle" || name == "dump") {
+        } else if (name == "release" || name == "settle" || name == "dump" || name == "hint") {
             if (args != 0) return fail(name + " takes no argument");
-            command.op = name == "release" ? ScriptOp::Release
+            command.op = name == "release"  ? ScriptOp::Release
                          : name == "settle" ? ScriptOp::Settle
+                         : name == "hint"   ? ScriptOp::Hint
                                             : ScriptOp::Dump;
         } else if (name == "click") {
             if (args != 1) return fail("click takes one cell index: click CELL");
@@ -212,6 +217,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
             if (args != 1 || (words[1] != "on" && words[1] != "off")) return fail("fast takes on or off");
             command.a = words[1] == "on" ? 1 : 0;
             command.op = ScriptOp::Fast;
+        } else if (name == "speed") {
+            if (args != 1 || !ParseSpeed(words[1].c_str(), command.a)) return fail("speed takes normal, fast or instant");
+            command.op = ScriptOp::Speed;
         } else if (name == "save" || name == "load") {
             if (args != 1) return fail(name + " takes one file name: " + name + " FILE");
             command.op = name == "save" ? ScriptOp::Save : ScriptOp::Load;
@@ -267,6 +275,13 @@ int RunScript(const std::vector<ScriptCommand>& commands, std::FILE* out, std::F
             break;
         case ScriptOp::Fast:
             g_fastForward = command.a != 0;
+            break;
+        case ScriptOp::Speed:
+            g_options.speed = command.a;
+            break;
+        case ScriptOp::Hint:
+            PrintHint(out);
+            if (std::ferror(out)) return OutputLost(err, errno);
             break;
         case ScriptOp::Save:
             if (!SaveTo(command.path)) {

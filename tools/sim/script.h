@@ -8,25 +8,18 @@
 #include <string>
 #include <vector>
 
-enum class ScriptOp { Move, Release, Click, Tick, Settle, Dump, Frame, NewGame, Fast, Save, Load };
+enum class ScriptOp { Move, Release, Click, Tick, Settle, Dump, Frame, NewGame, Fast, Speed, Hint, Save, Load };
 
 struct ScriptCommand {
     ScriptOp op;
     int32_t line;
-    int32_t a;         // move: x; click: cell; tick: count; new: game (0: the next); fast: on
+    int32_t a;         // move: x; click: cell; tick: count; new: game (0: the next); fast: on; speed: Speed
     int32_t b;         // move: y
     std::string path;  // frame, save, load: file
 };
 
 constexpr int32_t MaxTickCount = 10000000;
 constexpr int32_t SettleLimit = 100000;
-
-// Input quoted in an error line: its first QuotedLength bytes, each byte
-// that is not printable ASCII as \xNN, and "..." when there was more. So a
-// huge word stays short, and control bytes and escape sequences never reach
-// the terminal.
-constexpr size_t QuotedLength = 40;
-std::string QuoteInput(const std::string& text);
 
 // Reads the whole script. On a bad line returns false with error set to
 // "line N: reason".
