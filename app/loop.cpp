@@ -13,6 +13,7 @@ double g_lastTime = 0.0;
 float g_frameDelta = 0.0f;
 float g_tickAccumulator = 0.0f;
 bool g_fastForward = false;
+void (*g_afterTick)() = nullptr;
 
 namespace {
 
@@ -54,6 +55,7 @@ int32_t RunFrameTicks(float tickSeconds)
     int32_t ran = 0;
     while (ran < ticks) {
         UpdateGame(*g_board, tickSeconds);
+        if (g_afterTick != nullptr) g_afterTick();
         ++ran;
         if (AtRest(*g_board)) break;
     }

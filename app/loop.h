@@ -21,6 +21,10 @@ extern float g_tickAccumulator;
 // Shift or the right button is held: each frame runs FastForwardTicks
 // ticks instead of one.
 extern bool g_fastForward;
+// When set, called after every tick of a frame, once the tick is done: the
+// shell reads from it what the tick changed (its sound), tolvane-sim
+// leaves it unset.
+extern void (*g_afterTick)();
 
 // The ticks of one frame: one, or FastForwardTicks while fast-forward is
 // held or the speed is Fast, or at Instant as many as it takes the move to

@@ -13,17 +13,23 @@ if(NOT TOLVANE_WEB_DATA)
 endif()
 # ASYNCIFY lets the game's nested loops (the main loop, the menus', the
 # About box's) sleep in the page as they sleep on a desktop: the page's
-# sleep unwinds the stack to the browser and rewinds it on waking.
+# sleep unwinds the stack to the browser and rewinds it on waking. No call
+# through a function pointer leads to a sleep, so only direct calls are
+# followed: 51 KB of wasm instead of 630 KB for every call.
+# TOLVANE_WEB_ALL_CALLS follows every call, to measure the difference.
+option(TOLVANE_WEB_ALL_CALLS "ASYNCIFY follows calls through function pointers too" OFF)
 option(TOLVANE_WEB_ASYNCIFY "Build the web game with ASYNCIFY (without it, it links but cannot wait)" ON)
 
 set(tolvane_web_js
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/window/page_web.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/files/files_web.js
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/files/storage_web.js
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/gfx/sheets_web.js)
 file(GLOB_RECURSE tolvane_web_data_files CONFIGURE_DEPENDS ${TOLVANE_WEB_DATA}/*)
 
 target_link_options(tolvane PRIVATE
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/platform/window/page_web.js"
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/platform/files/files_web.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/platform/files/storage_web.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/platform/gfx/sheets_web.js"
   "SHELL:--preload-file ${TOLVANE_WEB_DATA}@/usr/share/tolvane"
@@ -35,6 +41,7 @@ target_link_options(tolvane PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[FS]"
   $<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY>
   $<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY_STACK_SIZE=65536>
+  $<$<AND:$<BOOL:${TOLVANE_WEB_ASYNCIFY}>,$<NOT:$<BOOL:${TOLVANE_WEB_ALL_CALLS}>>>:-sASYNCIFY_IGNORE_INDIRECT>
   "$<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY_IMPORTS=[tolvane_page_sleep]>")
 set_target_properties(tolvane PROPERTIES SUFFIX .js
   LINK_DEPENDS "${tolvane_web_js};${tolvane_web_data_files}")

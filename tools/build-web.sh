@@ -259,35 +259,15 @@ PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S "$
 cmake --build "$cmake_dir" --target tolvane
 echo "build-web: game built in $((SECONDS - start)) s"
 
-# The site: the game, the larger sheets, the page's own files and the
-# service worker with the list of every file and the version they are
-# cached under.
+# The site: the game and the larger sheets, then the page around them
+# (tools/web-page.sh: the page, the manifest, the icons and the service
+# worker, whose list names every file then at the site's top level).
 rm -f "$build"/*.js "$build"/*.wasm "$build"/*.data "$build"/*.pdn
 cp "$cmake_dir/tolvane.js" "$cmake_dir/tolvane.wasm" "$cmake_dir/tolvane.data" "$build/"
 cp "$root"/resources/tile@*.pdn "$build/"
-page="$root/resources/web"
-page_files=()
-if [[ -d "$page" ]]; then
-  mapfile -t page_files < <(cd "$page" && find . -type f ! -name sw.js -printf '%P\n' | sort)
-  for file in "${page_files[@]}"; do
-    mkdir -p "$build/$(dirname "$file")"
-    cp "$page/$file" "$build/$file"
-  done
+if [[ -x "$root/tools/web-page.sh" ]]; then
+  "$root/tools/web-page.sh" "$build"
 else
-  echo "build-web: warning: no page in $page; the site has only the game's files" >&2
+  echo "build-web: warning: no tools/web-page.sh; the site has only the game's files" >&2
 fi
-(cd "$build" && printf '%s\n' tolvane.js tolvane.wasm tolvane.data tile@*.pdn "${page_files[@]}" | sort -u) \
-  >"$build/site-files.txt"
-version="$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
-version="$version-$(cd "$build" && xargs -d '\n' cat <site-files.txt | sha256sum | cut -c 1-8)"
-if [[ -f "$page/sw.js" ]]; then
-  VERSION="$version" python3 - "$page/sw.js" "$build/sw.js" "$build/site-files.txt" <<'EOF'
-import json, os, sys
-files = ["./"] + open(sys.argv[3], encoding="utf-8").read().split()
-text = open(sys.argv[1], encoding="utf-8").read()
-text = text.replace("@TOLVANE_VERSION@", os.environ["VERSION"]).replace("@TOLVANE_FILES@", json.dumps(files))
-open(sys.argv[2], "w", encoding="utf-8").write(text)
-EOF
-  echo sw.js >>"$build/site-files.txt"
-fi
-echo "build-web: made the site $version in $build ($(wc -l <"$build/site-files.txt") files)"
+echo "build-web: made the site in $build"

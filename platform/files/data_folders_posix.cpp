@@ -40,16 +40,19 @@ std::vector<std::string> DataFolders(const DataSearch& search)
     if (!search.exePath.empty()) {
         const std::string exeDir = std::filesystem::path(search.exePath).parent_path().string();
         if (search.exists(JoinPath(exeDir, "CMakeCache.txt"))) {
-            Add(folders, exeDir, "../resources");
+            if (search.buildResources.empty()) {
+                Add(folders, exeDir, "../resources");
+            } else {
+                Add(folders, search.buildResources, ".");
+            }
         } else {
             Add(folders, exeDir, TOLVANE_DATA_FROM_BIN);
         }
     }
-    if (!search.xdgDataHome.empty() && search.xdgDataHome[0] == '/') {
-        Add(folders, search.xdgDataHome, "tolvane");
-    } else if (!search.home.empty()) {
-        Add(folders, search.home, ".local/share/tolvane");
-    }
+    // The user's own data folder, by the rule that also places the kept game.
+    const UserEnvironment user{nullptr, search.xdgDataHome.empty() ? nullptr : search.xdgDataHome.c_str(),
+                               search.home.empty() ? nullptr : search.home.c_str(), nullptr};
+    Add(folders, DataHomeFolder(user), ".");
     const std::string dirs = search.xdgDataDirs.empty() ? "/usr/local/share:/usr/share" : search.xdgDataDirs;
     size_t start = 0;
     while (start <= dirs.size()) {

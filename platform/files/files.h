@@ -20,11 +20,15 @@ struct DataSearch {
     std::string xdgDataDirs;
     std::string home;
     bool (*exists)(const std::string& path);
+    // The source tree's resources/ of the build that made the executable,
+    // which a CMake build folder anywhere holds its data in; empty for
+    // resources/ beside the build folder.
+    std::string buildResources;
 };
 
 // The folders to search, in order, each once. On POSIX systems: the working
 // directory; beside the executable, the source tree's resources/ when it
-// runs from a CMake build folder, else the installed
+// runs from a CMake build folder (wherever that lies), else the installed
 // <prefix>/share/tolvane; then $XDG_DATA_HOME/tolvane and each
 // $XDG_DATA_DIRS entry's tolvane/, with the defaults of the XDG base
 // directory rules when they are unset or empty. On Windows: <exe dir>\data,

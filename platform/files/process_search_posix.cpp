@@ -36,6 +36,9 @@ DataSearch ProcessDataSearch()
     search.xdgDataDirs = Environment("XDG_DATA_DIRS");
     search.home = Environment("HOME");
     search.exists = PathExists;
+#ifdef TOLVANE_BUILD_RESOURCES
+    search.buildResources = TOLVANE_BUILD_RESOURCES;
+#endif
     return search;
 }
 

@@ -15,6 +15,9 @@ mergeInto(LibraryManager.library, {
     channel: null,
     image: null,
     context: null,
+    // A resize to answer with the last picture; a resize being sent.
+    restore: false,
+    dispatching: false,
 
     count: function(name, by) {
       Module[name] = (Module[name] || 0) + by;
@@ -31,27 +34,60 @@ mergeInto(LibraryManager.library, {
     },
 
     // After an event of the page: the sleep, if events end it, ends once
-    // the event's dispatch is over.
-    noticed: function() {
-      if (TolvanePage.wake !== null && TolvanePage.onEvents) TolvanePage.channel.port2.postMessage(1);
+    // the event's dispatch is over. A resize may have set the canvas's
+    // size, which clears it even when the size stays: the picture goes back
+    // then, before the game draws anything new.
+    noticed: function(event) {
+      var page = TolvanePage;
+      if (event.type === 'resize' || event.type === 'fullscreenchange') page.restore = true;
+      if (page.restore || (page.wake !== null && page.onEvents)) page.channel.port2.postMessage(1);
+    },
+
+    // The page sized the canvas anew without a resize of the window (its
+    // devicePixelRatio changed): SDL's canvas driver follows the CSS size
+    // on a resize of the window, so it is told of one. The page's own
+    // listener, which runs first, then finds the sizes set.
+    resized: function() {
+      var page = TolvanePage;
+      if (page.dispatching) return;
+      page.dispatching = true;
+      try {
+        window.dispatchEvent(new Event('resize'));
+      } finally {
+        page.dispatching = false;
+      }
+    },
+
+    // The last picture again on a canvas that a resize left at its size.
+    putBack: function() {
+      var page = TolvanePage;
+      page.restore = false;
+      var canvas = Module['canvas'];
+      if (!canvas || page.image === null || page.context === null) return;
+      if (canvas.width === page.image.width && canvas.height === page.image.height) {
+        page.context.putImageData(page.image, 0, 0);
+      }
     },
 
     listen: function() {
-      if (TolvanePage.listening) return;
-      TolvanePage.listening = true;
-      TolvanePage.channel = new MessageChannel();
-      TolvanePage.channel.port1.onmessage = function(message) {
-        TolvanePage.end(message.data === 1);
+      var page = TolvanePage;
+      if (page.listening) return;
+      page.listening = true;
+      page.channel = new MessageChannel();
+      page.channel.port1.onmessage = function(message) {
+        if (page.restore) page.putBack();
+        page.end(message.data === 1);
       };
       // Everything SDL's canvas driver turns into events.
       var names = ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'mousemove', 'mouseenter',
                    'mouseleave', 'mouseout', 'mouseover', 'wheel', 'touchstart', 'touchend', 'touchmove',
-                   'touchcancel', 'focus', 'blur', 'resize', 'fullscreenchange', 'visibilitychange'];
+                   'touchcancel', 'focus', 'blur', 'resize'];
       names.forEach(function(name) {
-        window.addEventListener(name, TolvanePage.noticed, true);
+        window.addEventListener(name, page.noticed, true);
       });
-      document.addEventListener('visibilitychange', TolvanePage.noticed, true);
-      document.addEventListener('fullscreenchange', TolvanePage.noticed, true);
+      document.addEventListener('visibilitychange', page.noticed, true);
+      document.addEventListener('fullscreenchange', page.noticed, true);
+      if (Module['canvas']) Module['canvas'].addEventListener('tolvane-size', page.resized);
     },
 
     sleep: function(untilMs, wakeOnEvents, wake) {
@@ -122,7 +158,13 @@ mergeInto(LibraryManager.library, {
     if (Module['tolvaneFirstFrameMs'] === undefined) Module['tolvaneFirstFrameMs'] = performance.now();
   },
 
+  // The page's own toggle where it has one (it knows the browser's
+  // prefixed names), else the standard one.
   tolvane_page_toggle_fullscreen: function() {
+    if (typeof Module['toggleFullscreen'] === 'function') {
+      Module['toggleFullscreen']();
+      return;
+    }
     var page = document;
     if (page.fullscreenElement) {
       if (page.exitFullscreen) page.exitFullscreen().catch(function() {});

@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT with sigaction, tgkill and a wake-up pipe: the actions
+// SIGTERM, SIGINT and SIGHUP with sigaction, tgkill and a wake-up pipe: the actions
 // the process had until the window exists, then a quit request that breaks
 // the wait for events; the actions from before again once it is closed.
 #include <SDL.h>
@@ -31,7 +31,10 @@ namespace {
 // and read on that one thread only. Should the quit event be lost, the
 // thread pushes it again every WakeRetryMs until the main loop has seen
 // the note.
-constexpr int StopSignals[2] = {SIGTERM, SIGINT};
+// SIGHUP is the terminal the game was started from closing: the game ends
+// as it does on SIGTERM, its game and settings saved.
+constexpr int StopSignalCount = 3;
+constexpr int StopSignals[StopSignalCount] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int WakeRetryMs = 250;
 
 volatile sig_atomic_t g_stopSignalled = 0;
@@ -39,7 +42,7 @@ std::atomic<bool> g_stopSeen{false};
 pid_t g_mainThread = 0;
 int g_wakeRead = -1;
 int g_wakeWrite = -1;
-struct sigaction g_before[2];
+struct sigaction g_before[StopSignalCount];
 bool g_taken = false;
 // Held by pointer: a process that ends without releasing the signals must
 // not end in a running std::thread's destructor.
@@ -104,6 +107,9 @@ void Wake()
 void LeaveStopSignalsAlone()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Past a file-size limit a write fails with EFBIG instead of ending the
+    // process: the save that made it warns as any failed save does.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 bool TakeStopSignals()
@@ -139,7 +145,7 @@ bool TakeStopSignals()
     sigemptyset(&action.sa_mask);
     for (int sig : StopSignals) sigaddset(&action.sa_mask, sig);
     action.sa_handler = OnStopSignal;
-    for (int i = 0; i < 2; ++i) sigaction(StopSignals[i], &action, &g_before[i]);
+    for (int i = 0; i < StopSignalCount; ++i) sigaction(StopSignals[i], &action, &g_before[i]);
     g_taken = true;
     return true;
 }
@@ -147,7 +153,7 @@ bool TakeStopSignals()
 void ReleaseStopSignals()
 {
     if (!g_taken) return;
-    for (int i = 0; i < 2; ++i) sigaction(StopSignals[i], &g_before[i], nullptr);
+    for (int i = 0; i < StopSignalCount; ++i) sigaction(StopSignals[i], &g_before[i], nullptr);
     g_taken = false;
     // The end byte, blocking if it must: the thread is reading.
     fcntl(g_wakeWrite, F_SETFL, fcntl(g_wakeWrite, F_GETFL) & ~O_NONBLOCK);

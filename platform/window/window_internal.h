@@ -23,6 +23,11 @@ void HintAspect(SDL_Window* window, int width, int height);
 // first one on X11 (hints_x11.cpp).
 void HintTitle(SDL_Window* window, const char* title);
 
+// Moves a window opened at (0, 0) so that its frame's outer top-left
+// corner, not its client area's, stands there, where the system puts the
+// client area at the point asked (frame_place_win.cpp).
+void PlaceFrameAtOrigin(SDL_Window* window);
+
 // Into or out of fullscreen where that is not SDL's window's to do: in
 // the browser the whole page asks for the screen, and its layout then
 // gives it to the canvas. True when so asked; false where SDL's own
@@ -54,9 +59,10 @@ void RestoreComposeTable();
 // thread's heap (memory_posix.cpp, memory_win.cpp).
 void UseOneHeap();
 
-// Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT)
-// alone, so that until the window exists they keep the actions they had
-// and end a start-up that hangs.
+// Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT,
+// SIGHUP) alone, so that until the window exists they keep the actions they
+// had and end a start-up that hangs. On POSIX systems a file-size limit
+// fails a write instead of ending the game (SIGXFSZ is ignored).
 void LeaveStopSignalsAlone();
 // Once the window exists, on the main thread: a stop signal is noted for
 // StopSignalled() and pushes a quit event that breaks the main thread's

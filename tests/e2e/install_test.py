@@ -19,7 +19,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fonts import DEJAVU, fontconfig_file  # noqa: E402
 from installed_game import outcome, play_installed  # noqa: E402
-from window_play import Failure  # noqa: E402
+from game_window import Failure  # noqa: E402
 
 APP_ID = "org.tolvane.Tolvane"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
@@ -69,6 +69,12 @@ def check_tree(root):
     missing = [n for n in window_icons if not os.path.isfile(os.path.join(share, "tolvane", n))]
     if missing:
         raise Failure(f"window icons not in share/tolvane: {missing}")
+    sounds = sorted(n for n in os.listdir(os.path.join(share, "tolvane")) if n.startswith("sound-"))
+    kept = sorted(n for n in os.listdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                     "resources")) if n.startswith("sound-"))
+    if not kept or sounds != kept:
+        raise Failure(f"sound effects in share/tolvane: {sounds}, not those of resources/: {kept}")
+    print(f"share/tolvane holds the {len(sounds)} sound effects")
     output = check_quiet(["appstreamcli", "validate", "--no-net", expected[3]], "appstreamcli validate")
     print(f"appstreamcli validate --no-net: {output.splitlines()[-1]}")
     for size in ICON_SIZES:

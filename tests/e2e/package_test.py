@@ -15,7 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from installed_game import outcome, play_installed  # noqa: E402
-from window_play import Failure  # noqa: E402
+from game_window import Failure  # noqa: E402
 
 APP_ID = "org.tolvane.Tolvane"
 
@@ -37,7 +37,7 @@ def check_fields(deb, version, arch):
         "Maintainer": lambda v: v.startswith("The Tolvane developers <"),
         # From the binary's libraries, not a list of ours.
         "Depends": lambda v: all(lib in v for lib in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0",
-                                                      "libsdl2-image-2.0-0", "libfontconfig1",
+                                                      "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0", "libfontconfig1",
                                                       "libc6")),
         "Recommends": lambda v: v == "fonts-nanum, libdecor-0-plugin-1-cairo",
         "Description": lambda v: len(v.splitlines()) > 1,
@@ -52,7 +52,7 @@ def check_fields(deb, version, arch):
 def check_contents(deb):
     listing = output_of(["dpkg-deb", "-c", deb])
     paths = {line.split()[-1].lstrip(".") for line in listing.splitlines()}
-    expected = ["/usr/games/tolvane", "/usr/share/tolvane/tile.pdn",
+    expected = ["/usr/games/tolvane", "/usr/share/tolvane/tile.pdn", "/usr/share/tolvane/sound-swap.wav",
                 f"/usr/share/applications/{APP_ID}.desktop", f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
                 "/usr/share/man/man6/tolvane.6.gz", "/usr/share/doc/tolvane/copyright",
                 "/usr/share/doc/tolvane/changelog.gz"]

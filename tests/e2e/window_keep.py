@@ -22,7 +22,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import (HUD_ROWS, MENU_BAR, REST_X, REST_Y, Failure, Session, main,  # noqa: E402
+from game_window import (HUD_ROWS, MENU_BAR, REST_X, REST_Y, Failure, Session, main,  # noqa: E402
                          difference, run, simulate)
 
 TITLE = "Tolvane~ 평화의 세계"
@@ -113,7 +113,7 @@ class KeepSession(Session):
 
         self.key("F1")
         self.shot_until("how-to-play", lambda shot: self.is_caption(self.pixel(shot, 200, 38)) and
-                        self.is_face(self.pixel(shot, 300, 420)), "F1 shows no How to Play box")
+                        self.is_face(self.pixel(shot, 300, 440)), "F1 shows no How to Play box")
         self.key("Escape")
         self.wait_for(moved, "how-to-play-closed", 10)
         if self.game.poll() is not None:

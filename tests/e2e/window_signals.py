@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""SIGTERM and SIGINT against the real game: while it still waits for a
-display that accepts the connection and never answers, the signal's default
-action ends it; once its window exists, the game ends with status 0 within
-STOP_LIMIT seconds, at rest, with the File menu open and with the About box
-open (each seen on screen before the signal), and after two signals in a
-row.
+"""SIGTERM, SIGINT and SIGHUP against the real game: while it still waits
+for a display that accepts the connection and never answers, the signal's
+default action ends it; once its window exists, the game ends with status 0
+within STOP_LIMIT seconds, at rest, with the File menu open and with the
+About box open (each seen on screen before the signal), and after two
+signals in a row. Under a file-size limit of 0 the saves at the end fail
+with a warning each, and the game still ends with status 0.
 
 Usage: window_signals.py --game TOLVANE_BINARY"""
 
 import argparse
 import os
+import resource
 import shutil
 import signal
 import socket
@@ -20,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xserver import Failure, XServer  # noqa: E402
-from window_play import Session, screenshot, window_origin  # noqa: E402
+from game_window import Session, screenshot, window_origin  # noqa: E402
 
 # A signal wakes the game's wait at once; should that wake-up be lost, the
 # game tries again every quarter of a second. Two seconds leave room for
@@ -138,6 +140,46 @@ def running_window(args, xserver, sig, prepare, signals=1):
             game.wait(timeout=10)
 
 
+def file_size_limit(args, xserver):
+    """The game under `ulimit -f 0`: SIGTERM at rest, and the saves of the
+    game and the settings each fail with one warning, no new file left."""
+    folder = tempfile.mkdtemp(prefix=f"tolvane-fsize-{os.getpid()}-")
+    try:
+        env = xserver.env(XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                          XDG_DATA_HOME=os.path.join(folder, "data"))
+
+        def no_file_growth():
+            hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+            resource.setrlimit(resource.RLIMIT_FSIZE, (0, hard))
+
+        game = subprocess.Popen([args.game], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True, preexec_fn=no_file_growth)
+        try:
+            if xserver.wait_window("^Tolvane~", game) is None:
+                return "no window appeared"
+            time.sleep(1.0)
+            game.send_signal(signal.SIGTERM)
+            try:
+                _, errors = game.communicate(timeout=STOP_LIMIT + 3)
+            except subprocess.TimeoutExpired:
+                return "still running after the signal"
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait(timeout=10)
+        if game.returncode != 0:
+            return f"ended with status {game.returncode}"
+        for expected in ("the game in progress cannot be saved", "the window's size is not kept"):
+            if errors.count(expected) != 1:
+                return f"not one warning with {expected!r}: {errors!r}"
+        left = [name for _, _, names in os.walk(folder) for name in names if not name.endswith(".lock")]
+        if left:
+            return f"files left: {left}"
+        return None
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def at_rest(xserver, window):
     return None
 
@@ -177,7 +219,7 @@ def main():
         if problem:
             failures.append(name)
 
-    for sig in (signal.SIGTERM, signal.SIGINT):
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         report(f"{sig.name} during a hung connect", hung_connect(args, sig))
     with XServer() as xserver:
         for sig in (signal.SIGTERM, signal.SIGINT):
@@ -185,6 +227,9 @@ def main():
                                   ("with the About box open", about_box)):
                 report(f"{sig.name} {what}", running_window(args, xserver, sig, prepare))
             report(f"two {sig.name} in a row", running_window(args, xserver, sig, at_rest, signals=2))
+        # The terminal the game was started from closing.
+        report("SIGHUP at rest", running_window(args, xserver, signal.SIGHUP, at_rest))
+        report("a file-size limit of 0", file_size_limit(args, xserver))
     print(f"window signals: {len(ran) - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -33,6 +33,23 @@ def play_session(session, passed):
     return 0
 
 
+def start_openbox(env):
+    """Starts openbox in the server env names; returns its process once it
+    owns the screen, which it shows by naming itself on the root window."""
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                               capture_output=True, text=True, timeout=10)
+        if "window id" in probe.stdout:
+            return wm
+        time.sleep(0.2)
+    wm.kill()
+    wm.wait(timeout=10)
+    raise Failure("openbox did not start within 20 s")
+
+
 def start_xvfb(width=1024, height=768):
     """Starts Xvfb on a display number it picks itself; returns the server's
     process and the display name."""
@@ -115,6 +132,36 @@ class XServer:
                 return None
             time.sleep(0.1)
         return None
+
+
+def frame_geometry(env, window):
+    """The window manager's frame around a client window, as the X server
+    has it: the client's top-level ancestor (the child of the root
+    window), its x, y, width and height on the screen. xwininfo, not
+    xdotool, whose geometry of a reparented window can be off by the
+    frame."""
+    def xwininfo(*args):
+        return subprocess.run(["xwininfo", *args], env=env, capture_output=True, text=True, timeout=20,
+                              check=True).stdout
+
+    def field(text, name):
+        for line in text.splitlines():
+            key, _, value = line.strip().partition(":")
+            if key.strip() == name:
+                return value.strip()
+        raise Failure(f"xwininfo gave no {name!r}: {text!r}")
+
+    current = window
+    for _ in range(16):
+        tree = xwininfo("-tree", "-id", current)
+        root = field(tree, "Root window id").split()[0]
+        parent = field(tree, "Parent window id").split()[0]
+        if parent == root:
+            info = xwininfo("-id", current)
+            return tuple(int(field(info, name)) for name in
+                         ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        current = parent
+    raise Failure(f"window {window} has no top-level ancestor within 16 levels")
 
 
 def temp_game_dir():

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ScriptCommand& command : commands) {
         if (command.op == ScriptOp::Tick) asked += command.a;
         if (command.op == ScriptOp::Settle) asked += SettleLimit;
-        if (command.op == ScriptOp::Frame) return 0;  // writes files; not for fuzzing
+        // Frames and saves write files, loads read them: not for fuzzing.
+        if (command.op == ScriptOp::Frame || command.op == ScriptOp::Save || command.op == ScriptOp::Load) return 0;
     }
     if (asked > TickBudget) return 0;
     *g_board = Board();

@@ -1,0 +1,20 @@
+// The silent audio room, for a build without SDL2_mixer: the game plays
+// as before, with no sound and no warning.
+#include "platform/audio/audio.h"
+
+bool StartAudio(const std::string&, std::string& warning)
+{
+    warning.clear();
+    return false;
+}
+
+bool AudioStarted()
+{
+    return false;
+}
+
+void PlayEffect(SoundEffect, int32_t) {}
+
+void SilenceAudio() {}
+
+void StopAudio() {}
