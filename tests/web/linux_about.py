@@ -26,7 +26,7 @@ def main():
     for name in ("game", "sim", "resources", "out", "picture"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     sys.path.insert(0, os.path.abspath(args.e2e))
-    from window_play import REST_X, REST_Y, Session, write_png  # noqa: E402
+    from game_window import REST_X, REST_Y, Session, write_png  # noqa: E402
     from xserver import play_session  # noqa: E402
 
     class AboutSession(Session):

@@ -520,7 +520,7 @@ const CASES = [
     expect(box.width === 1280 && box.height === 960 && box.y === 20 && box.pixelWidth === 1280,
            `at 1280x1000 the canvas is ${JSON.stringify(box)}`);
     await waitForSim(test, visit, test.sim.frame(START_UNTOUCHED, 2), 2, "at-1280x960", 20);
-    const shapes = [[1000, 600, 800, 600, 100, 0], [480, 800, 480, 360, 0, 220], [641, 481, 641, 480, 0, 0]];
+    const shapes = [[1000, 600, 800, 600, 100, 0], [480, 800, 480, 360, 0, 220], [641, 481, 640, 480, 0, 0], [1001, 751, 1000, 750, 0, 0]];
     for (const [w, h, cw, ch, x, y] of shapes) {
       await visit.page.setViewport({width: w, height: h, deviceScaleFactor: 1});
       await within(10, `the canvas following a ${w}x${h} viewport`, visit.page.waitForFunction((cw, ch) => {
@@ -568,10 +568,14 @@ const CASES = [
     await visit.rest();
     await playTenEleven(test, visit, (x, y) => visit.click(x, y));
     await stored(visit);
+    log("  kept by the worker: " + await visit.page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      return (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1)).join(" ");
+    }));
     await test.server.stop();
     try {
       const failed = [];
-      visit.page.on("requestfailed", (request) => failed.push(request.url()));
+      visit.page.on("requestfailed", (request) => failed.push(`${request.url()} (${request.failure() ? request.failure().errorText : "?"})`));
       await visit.reload();
       await visit.move(...REST.map((v, i) => v + (i ? MENU_BAR : 0)));
       await waitForSim(test, visit, test.sim.frame(CLICKED_AT_REST), 1, "offline-resumed", 20);
