@@ -13,13 +13,13 @@
 //
 //   node run.js --site build-web --sim build/tolvane-sim --game build/tolvane
 //               --resources resources --e2e tests/e2e --out DIR
-//               [--modules DIR] [--python PYTHON] [--only NAME[,NAME]] [--measure]
+//               [--modules DIR] [--python PYTHON] [--only NAME[,NAME]]
 //
 // The Linux game (--game, with the desktop window tests' session in --e2e)
 // draws the About box the web build's is compared with.
 //
-// --measure prints the first-frame time and the processor use at rest and
-// in the first cascade, over several rounds, instead of running the cases.
+// tools/measure-web.js measures what these cases only look at: the first
+// frame's time and the processor's share in a cascade and at rest.
 "use strict";
 
 const childProcess = require("child_process");
@@ -51,7 +51,7 @@ function log(line) {
 }
 
 function parseArguments(argv) {
-  const args = {modules: path.join(__dirname, "node_modules"), only: null, measure: false, python: "/usr/bin/python3"};
+  const args = {modules: path.join(__dirname, "node_modules"), only: null, python: "/usr/bin/python3"};
   for (let i = 2; i < argv.length; ++i) {
     const name = argv[i];
     const value = () => {
@@ -67,7 +67,6 @@ function parseArguments(argv) {
     else if (name === "--e2e") args.e2e = path.resolve(value());
     else if (name === "--python") args.python = value();
     else if (name === "--only") args.only = value().split(",");
-    else if (name === "--measure") args.measure = true;
     else throw new Failure(`unknown argument ${name}`);
   }
   for (const needed of ["site", "sim", "out", "game", "resources", "e2e"]) {
@@ -881,7 +880,6 @@ async function runCases(args, puppeteer) {
 async function main() {
   const args = parseArguments(process.argv);
   const puppeteer = require(path.join(args.modules, "puppeteer-core"));
-  if (args.measure) return require("./measure.js").measure(args, puppeteer, {Browser, StaticServer, within, log});
   return runCases(args, puppeteer);
 }
 
