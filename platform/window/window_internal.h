@@ -23,6 +23,11 @@ void HintAspect(SDL_Window* window, int width, int height);
 // first one on X11 (hints_x11.cpp).
 void HintTitle(SDL_Window* window, const char* title);
 
+// Moves a window opened at (0, 0) so that its frame's outer top-left
+// corner, not its client area's, stands there, where the system puts the
+// client area at the point asked (frame_place_win.cpp).
+void PlaceFrameAtOrigin(SDL_Window* window);
+
 // Into or out of fullscreen where that is not SDL's window's to do: in
 // the browser the whole page asks for the screen, and its layout then
 // gives it to the canvas. True when so asked; false where SDL's own

@@ -389,6 +389,7 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
         g_windowSystemStarted = false;
         return nullptr;
     }
+    if (!shape.fullscreen && !shape.maximised) PlaceFrameAtOrigin(window);
     SDL_SetWindowMinimumSize(window, MinWindowWidth, MinWindowHeight);
     HintAspect(window, WindowWidth, WindowHeight);
     SDL_StopTextInput();

@@ -10,7 +10,8 @@ screen with the picture centred at 2.25x between black margins, and F11
 again bring back 1280x960 and the same board; in fullscreen the Help
 menu opens with Alt+H. Escape ends the game with
 status 0, the next start opens at 1280x960, and a start with a damaged
-settings file writes one warning line and opens at the first size.
+settings file writes one warning line and opens at the first size. The
+first window's frame (openbox's caption) has its outer corner at (0, 0).
 Window geometry comes from xwininfo; screenshots go to the --out folder.
 
 Python standard library only, besides Xvfb, openbox, xdotool, xwininfo and
@@ -26,7 +27,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_play import (REST_X, REST_Y, SHARE_TOLERANCE, Failure, Session, difference,  # noqa: E402
                          log, main, read_png, run, write_png)
-from xserver import start_xvfb  # noqa: E402
+from xserver import frame_geometry, start_xvfb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 MENU_BAR, CLIENT_W, CLIENT_H, HUD_ROWS = 20, 640, 460, 16
@@ -151,6 +152,12 @@ class SizeSession(Session):
         self.launch("first")
         # A 1920x1080 screen is too small for a first start at 2x.
         self.wait_geometry(640, 480, "first start")
+        # The window opens with its frame's outer corner, caption and all,
+        # at the screen's top left.
+        frame = frame_geometry(self.env, self.window)
+        log(f"first start: frame {frame[2]}x{frame[3]} at {frame[:2]}")
+        if frame[:2] != (0, 0):
+            raise Failure(f"the window's frame opens at {frame[:2]}, not at the screen's top left")
         run(self.env, "xdotool", "windowsize", self.window, "1280", "960")
         self.wait_geometry(1280, 960, "resized")
         self.move(REST_X, REST_Y)

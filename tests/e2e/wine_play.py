@@ -3,9 +3,10 @@
 
 Unpacks the zip into a temporary folder with a fresh Wine prefix of its own
 and starts the game from another folder, so that it must find its data
-beside the exe. Compares the window's board with the Linux tolvane-sim's
+beside the exe. Its frame must open at the screen's top left. Compares the window's board with the Linux tolvane-sim's
 frame at the start and after clicks on cells 10 and 11 once the move has
-played out (not one pixel of the board may differ); opens the About box
+played out (not one pixel of the board may differ), the move heard through
+SDL's disk audio driver (samples that are not silence in its file); opens the About box
 with Alt+H and A and closes it with Escape; ends the game with Escape and
 checks status 0, the settings file in %APPDATA%\\Tolvane; with the display
 at 150 % and no settings, the first window must open at 960 by 720; and
@@ -25,7 +26,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_common import WineWorld  # noqa: E402
-from xserver import log, play_session  # noqa: E402
+from xserver import frame_geometry, log, play_session  # noqa: E402
 from window_play import REST_X, REST_Y, Failure, Session, run, simulate  # noqa: E402
 
 
@@ -89,6 +90,10 @@ class WinePlay(Session):
         elsewhere = os.path.join(self.world.root, "elsewhere")
         os.makedirs(elsewhere)
         run(self.env, "xdotool", "mousemove", "1000", "740")
+        # The game's sound goes through SDL's disk driver into a file of the
+        # test's own, where the move must be heard.
+        sound_file = os.path.join(self.world.root, "sound.raw")
+        self.env = dict(self.env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound_file)
         started = time.monotonic()
         self.game = subprocess.Popen(["wine", exe], cwd=elsewhere, env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=open(os.path.join(args.out, "stdout.txt"), "w"),
@@ -102,6 +107,7 @@ class WinePlay(Session):
         time.sleep(1.0)
         self.origin, size = self.client_area()
         log(f"client area {size[0]}x{size[1]} at {self.origin}")
+        self.check_frame_on_screen()
 
         self.move(REST_X, REST_Y)
         self.wait_for(start_frame, "start", 30)
@@ -133,6 +139,12 @@ class WinePlay(Session):
         log(f"ended {time.monotonic() - asked:.2f} s after Escape with status {status}")
         if status != 0:
             raise Failure(f"exit status {status} after Escape")
+        with open(sound_file, "rb") as f:
+            sound = f.read()
+        loud = sum(1 for i in range(0, len(sound) - 1, 2) if sound[i] or sound[i + 1])
+        log(f"sound: {len(sound) // 2} samples written, {loud} not silent")
+        if loud < 22050:
+            raise Failure(f"the move wrote {loud} samples that are not silent into {sound_file}")
 
         settings = os.path.join(self.world.user_folder(), "AppData", "Roaming", "Tolvane", "settings")
         if not os.path.isfile(settings):
@@ -144,6 +156,18 @@ class WinePlay(Session):
         log(f"settings written to %APPDATA%\\Tolvane\\settings: {text!r}")
         self.first_window_at_display_scale(exe, settings)
         self.world.check_nothing_outside()
+
+    def check_frame_on_screen(self):
+        """The window opens with its frame's outer corner at the screen's top
+        left: Windows' own frame is put at (0, 0), so openbox's caption is
+        whole on the screen and can be dragged. Under Wine the frame openbox
+        draws is smaller than the one Windows counts (1 and 20 pixels
+        against 4 and 23 on the left and top), so it lands a few pixels in
+        from the corner; never above it or left of it."""
+        frame = frame_geometry(self.env, self.window)
+        log(f"frame {frame[2]}x{frame[3]} at {frame[:2]}")
+        if not (0 <= frame[0] <= 8 and 0 <= frame[1] <= 8):
+            raise Failure(f"the window's frame opens at {frame[:2]}, not at the screen's top left")
 
     def first_window_at_display_scale(self, exe, settings):
         """With the display at 150 % (144 dots per inch) and no settings, the

@@ -117,5 +117,35 @@ class XServer:
         return None
 
 
+def frame_geometry(env, window):
+    """The window manager's frame around a client window, as the X server
+    has it: the client's top-level ancestor (the child of the root
+    window), its x, y, width and height on the screen. xwininfo, not
+    xdotool, whose geometry of a reparented window can be off by the
+    frame."""
+    def xwininfo(*args):
+        return subprocess.run(["xwininfo", *args], env=env, capture_output=True, text=True, timeout=20,
+                              check=True).stdout
+
+    def field(text, name):
+        for line in text.splitlines():
+            key, _, value = line.strip().partition(":")
+            if key.strip() == name:
+                return value.strip()
+        raise Failure(f"xwininfo gave no {name!r}: {text!r}")
+
+    current = window
+    for _ in range(16):
+        tree = xwininfo("-tree", "-id", current)
+        root = field(tree, "Root window id").split()[0]
+        parent = field(tree, "Parent window id").split()[0]
+        if parent == root:
+            info = xwininfo("-id", current)
+            return tuple(int(field(info, name)) for name in
+                         ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        current = parent
+    raise Failure(f"window {window} has no top-level ancestor within 16 levels")
+
+
 def temp_game_dir():
     return tempfile.mkdtemp(prefix="tolvane-test-")
