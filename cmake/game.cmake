@@ -83,6 +83,18 @@ add_test(NAME window-signals
 set_tests_properties(window-signals PROPERTIES LABELS e2e TIMEOUT 180
   PASS_REGULAR_EXPRESSION "window signals: [0-9]+ passed, 0 failed")
 
+# The shared-memory picture buffer: marked for removal before the server
+# attaches it, so that a killed game leaves no segment.
+if(tolvane_aspect STREQUAL "x11")
+  add_library(tolvane-shm-watch MODULE tests/shm_watch.cpp)
+  target_link_libraries(tolvane-shm-watch PRIVATE ${CMAKE_DL_LIBS})
+  add_test(NAME window-shm
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_shm.py
+      --game $<TARGET_FILE:tolvane> --watch $<TARGET_FILE:tolvane-shm-watch>)
+  set_tests_properties(window-shm PROPERTIES LABELS e2e TIMEOUT 120
+    PASS_REGULAR_EXPRESSION "window shm: passed")
+endif()
+
 # Numbered games, the kept game, the scores and the boxes of Help in the
 # real game, against tolvane-sim.
 add_test(NAME window-keep-e2e
