@@ -31,7 +31,9 @@ const char* const HelpOptions =
     "\n"
     "Environment:\n";
 
-const char* const HelpTickLog = "  TOLVANE_TICK_LOG=FILE          write a line per tick, for measurements\n";
+const char* const HelpTickLog =
+    "  SDL_AUDIODRIVER                the audio driver (none that works: a silent game)\n"
+    "  TOLVANE_TICK_LOG=FILE          write a line per tick, for measurements\n";
 
 void PrintHelp(std::FILE* out)
 {

@@ -1,9 +1,8 @@
 // Event dispatch. The pointer is the game's only over the client area, in
 // client coordinates; a press and a release carry their own position, which
 // the board's cursor takes as from a move; a release picks, and Escape asks
-// to quit. The menu items' shortcuts (F2, Ctrl+N, Ctrl+R, Ctrl+Q, F1)
-// choose their items while the bar is closed, and M switches the sound
-// on or off. The arrows, Space and Return
+// to quit. The menu items' shortcuts (F2, Ctrl+N, Ctrl+R, Ctrl+Q, F1, H,
+// M) choose their items while the bar is closed. The arrows, Space and Return
 // play on the board
 // (app/board_keys.h). Everything with Alt, F10, and anything while the bar
 // is in use, belongs to the menu bar.
@@ -14,7 +13,6 @@
 #include "app/menu.h"
 #include "app/pointer.h"
 #include "app/shell_state.h"
-#include "app/sound.h"
 #include "board/board.h"
 #include "board/input.h"
 #include "platform/window/window.h"
@@ -96,8 +94,6 @@ DispatchResult DispatchWindowEvent(const WindowEvent& event)
             PostQuit();
         } else if (shortcut != 0) {
             if (!event.repeat) Apply(MenuOutcome{true, false, shortcut}, result);
-        } else if (event.key == 'm' && (event.mods & (ModCtrl | ModAlt)) == 0) {
-            if (!event.repeat) ToggleSound(stderr);
         } else {
             BoardKeyDown(*g_board, event, !g_shell.pointerOutside);
         }

@@ -274,6 +274,11 @@ void KeepAfterTick(std::FILE* warn)
     SaveGameNow(warn);
 }
 
+void KeepBeforeFrame()
+{
+    if (g_board->phaseFrames > 0) g_kept.moveUnderWay = true;
+}
+
 void PlayGame(int32_t number, std::FILE* warn)
 {
     StartGame(number);

@@ -28,6 +28,9 @@ void SaveKeptGame(std::FILE* warn);
 // After every tick: when a move has just come to rest, notes its score
 // for the game and saves the game, and the scores when they changed.
 void KeepAfterTick(std::FILE* warn);
+// Before a frame runs its ticks: notes a move under way, which a frame at
+// Instant speed takes from its start to rest before KeepAfterTick sees it.
+void KeepBeforeFrame();
 // Starts game number from its start (New Game, Restart, --game N); the
 // kept game is replaced by it once it stands on the board.
 void PlayGame(int32_t number, std::FILE* warn);

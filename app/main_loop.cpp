@@ -181,6 +181,7 @@ int RunMainLoop()
                 RestartClock(nowMs);
                 waking = false;
             }
+            KeepBeforeFrame();
             if (IdlePass(nowMs)) {
                 PlayFrameSounds();
                 KeepAfterTick(stderr);

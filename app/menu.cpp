@@ -433,6 +433,7 @@ int32_t ShortcutCommand(int32_t key, int32_t mods)
     if (key == KeyF2 && !ctrl) return CommandNewGame;
     if (key == KeyF1 && !ctrl) return CommandHowToPlay;
     if (key == 'h' && mods == 0) return CommandHint;
+    if (key == 'm' && mods == 0) return CommandSound;
     if (!ctrl) return 0;
     switch (key) {
     case 'n':

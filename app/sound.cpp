@@ -2,13 +2,15 @@
 // played through the audio room.
 #include "app/sound.h"
 
+#include <string>
+
 #include "app/loop.h"
 #include "app/options.h"
 #include "app/say.h"
 #include "app/sound_cues.h"
 #include "board/board.h"
-#include "platform/files/files.h"
 #include "platform/audio/audio.h"
+#include "platform/files/files.h"
 
 namespace {
 
@@ -33,11 +35,13 @@ bool g_wasOn = false;
 // Where the warnings go: the stream StartSound was given.
 std::FILE* g_err = stderr;
 
-// The effects are looked for along the tile sheet's folders, in the
-// same order: the first that holds them, so that a player's own sheet in
-// the working directory still has the installed sounds.
+// Whether the device was asked for already: it is asked for once a game.
 bool g_triedOpen = false;
 
+// Opens the device and reads the effects. They are looked for along the
+// tile sheet's folders, in the same order: the first that holds them, so
+// that a player's own sheet in the working directory still has the
+// installed sounds.
 void Open(std::FILE* err)
 {
     if (g_triedOpen) return;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/kept_game.h"
+#include "app/options.h"
 #include "board/game.h"
 #include "board/input.h"
 #include "board/random.h"
@@ -257,6 +258,28 @@ TEST_F(KeptGame, AMoveThatComesToRestIsSavedWithItsScore)
     EXPECT_EQ(Slurp(folder + "/scores").find("tolvane scores 1\n# score game date, best first\n154 1 "), 0u)
         << Slurp(folder + "/scores");
     EXPECT_EQ(Warnings(), "");
+}
+
+// At Instant speed one frame takes the move from its start to rest: it is
+// kept all the same.
+TEST_F(KeptGame, AMoveThatOneFrameTakesToRestIsSavedWithItsScore)
+{
+    LoadKept(folder, warn);
+    const Options kept = g_options;
+    g_options.speed = SpeedInstant;
+    for (const int32_t cell : {10, 11}) {
+        OnPointerMove(*g_board, CellCentreX(*g_board, cell), CellCentreY(*g_board, cell));
+        OnButtonRelease(*g_board);
+        KeepBeforeFrame();
+        RunFrameTicks(TickSeconds);
+        KeepAfterTick(warn);
+    }
+    g_options = kept;
+    EXPECT_TRUE(AtRest(*g_board));
+    ASSERT_TRUE(Exists(Game()));
+    EXPECT_EQ(Slurp(Game()), FormatSavedGame(CurrentGame()));
+    EXPECT_EQ(Slurp(folder + "/scores").find("tolvane scores 1\n# score game date, best first\n154 1 "), 0u)
+        << Slurp(folder + "/scores");
 }
 
 // A disk that takes no more: the file size limit makes every write of the

@@ -160,7 +160,8 @@ TEST(MenuBar, ShortcutsOfTheItems)
     const Case cases[] = {
         {KeyF2, 0, CommandNewGame},       {'n', ModCtrl, CommandNewGame},   {'r', ModCtrl, CommandRestart},
         {'q', ModCtrl, CommandExit},      {KeyF1, 0, CommandHowToPlay},     {'h', 0, CommandHint},
-        {'h', ModCtrl, 0},                {'h', ModAlt, 0},
+        {'h', ModCtrl, 0},                {'h', ModAlt, 0},                 {'m', 0, CommandSound},
+        {'m', ModCtrl, 0},                {'m', ModAlt, 0},
         {'n', 0, 0},                      {'q', ModAlt | ModCtrl, 0},       {KeyF2, ModAlt, 0},
         {'x', ModCtrl, 0},                {KeyF1, ModCtrl, 0},
     };
