@@ -10,9 +10,11 @@ constexpr uint32_t TickMs = 17;
 
 // While fast-forward is held, or at Fast speed, a frame runs this many ticks.
 constexpr int32_t FastForwardTicks = 4;
-// At Instant speed a frame runs the ticks of a whole move, up to this many
-// (a cascade that went on longer would go on in the next frame).
-constexpr int32_t InstantTickLimit = 1000000;
+// At Instant speed a frame runs the ticks of a whole move, up to this many:
+// a cascade that never ends (there are such) goes on in the next frame, a
+// frame about every 0.15 s, so that the window still answers meanwhile.
+// The longest first move of a game takes some 3,200 ticks.
+constexpr int32_t InstantTickLimit = 100000;
 
 extern double g_now;
 extern double g_lastTime;

@@ -718,3 +718,26 @@ TEST(MainLoop, OptionsChosenFromTheMenuAreSetAndKept)
     g_settingsPath.clear();
     g_options = kept;
 }
+
+// Where no swap links anything, H says so in a line over the board.
+TEST(MainLoop, WithNoSwapToShowTheHintIsALineOverTheBoard)
+{
+    FreshBoard fresh;
+    FillWith(fresh.board, 0);
+    FakeShell shell(1000);
+    shell.Key(1100, 'h');
+    shell.Quit(9000);
+    RunLoggedMainLoop();
+    ASSERT_EQ(g_fakeHintsShown.size(), 2u);
+    const UiHintView& shown = g_fakeHintsShown[0].view;
+    EXPECT_EQ(shown.cellCount, 0);
+    ASSERT_NE(shown.line, nullptr);
+    EXPECT_STREQ(shown.line, "No swap makes a link.");
+    // The box lies over the board's middle.
+    EXPECT_LT(shown.lineBox.left, 320);
+    EXPECT_GT(shown.lineBox.right, 320);
+    EXPECT_LT(shown.lineBox.top, MenuBarHeight + 48 + 192);
+    EXPECT_GT(shown.lineBox.bottom, MenuBarHeight + 48 + 192);
+    EXPECT_EQ(g_fakeHintsShown[1].atMs, 4100u);
+    EXPECT_EQ(g_fakeHintsShown[1].view.line, nullptr);
+}
