@@ -13,15 +13,15 @@
 #include <iterator>
 #include <string>
 
-#include "app/kept_game.h"
-#include "app/options.h"
+#include "app/keep/kept_game.h"
+#include "app/play/options.h"
 #include "board/game.h"
 #include "board/input.h"
 #include "board/random.h"
 #include "board/saved_game.h"
 #include "board/scores.h"
-#include "app/tick.h"
-#include "app/loop.h"
+#include "app/play/tick.h"
+#include "app/play/loop.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/how_to_play.h"
+#include "app/shell/how_to_play.h"
 #include "tolvane_version.h"
 
 namespace {
