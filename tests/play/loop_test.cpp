@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/loop.h"
-#include "app/options.h"
-#include "app/tick.h"
+#include "app/play/loop.h"
+#include "app/play/options.h"
+#include "app/play/tick.h"
 #include "board/game.h"
 #include "board/input.h"
 #include "board/random.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
-#include "app/options.h"
-#include "app/shell_state.h"
-#include "app/shell_layout.h"
+#include "app/shell/menu.h"
+#include "app/play/options.h"
+#include "app/shell/shell_state.h"
+#include "app/shell/shell_layout.h"
 #include "platform/window/window.h"
 
 namespace {
