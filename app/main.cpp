@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/choose_option.h"
 #include "app/command_line.h"
 #include "app/kept_game.h"
 #include "app/main_loop.h"
@@ -38,7 +40,9 @@ int main(int argc, char** argv)
     const std::string settingsPath = SettingsPath(ProcessUserEnvironment());
     WindowShape saved{};
     std::string why;
-    const SettingsRead settings = LoadSettings(settingsPath, saved, why);
+    std::vector<std::string> optionWarnings;
+    const SettingsRead settings = LoadSettings(settingsPath, saved, g_options, optionWarnings, why);
+    g_settingsPath = settingsPath;
     // The tile sheet and the HUD font's face need no window: they are read
     // beside the main thread while the window opens. What the video start
     // changes in the environment is changed before.
@@ -62,6 +66,9 @@ int main(int argc, char** argv)
     if (settings == SettingsRead::Ignored) {
         Say(stderr, "tolvane: warning: ignoring the settings in %s (%s); the window opens at its first size\n",
                      settingsPath.c_str(), why.c_str());
+    }
+    for (const std::string& warning : optionWarnings) {
+        Say(stderr, "tolvane: warning: %s, %s\n", settingsPath.c_str(), warning.c_str());
     }
     if (WindowWarning()[0] != '\0') Say(stderr, "tolvane: warning: %s\n", WindowWarning());
     if (UiWarning()[0] != '\0') Say(stderr, "tolvane: warning: %s\n", UiWarning());

@@ -16,7 +16,9 @@
 
 #include "app/about.h"
 #include "app/about_loop.h"
+#include "app/choose_option.h"
 #include "app/dispatch.h"
+#include "app/hint_marks.h"
 #include "app/kept_game.h"
 #include "app/loop.h"
 #include "app/menu.h"
@@ -69,9 +71,20 @@ void CloseTickLog()
 
 // Dispatches one event; true when it stood the game still for a while: it
 // ran a box, or the menu bar is in use now.
+// Shows the hint as it stands now when it changed, also while no tick runs.
+void ShowHintIf(bool changed)
+{
+    if (changed) {
+        UiShowHint(HintView());
+        UiRedraw();
+    }
+}
+
 bool Handle(const WindowEvent& event)
 {
     const bool menuWasActive = MenuActive();
+    const bool hintShown = HintShown();
+    HintSeesEvent(event);
     const DispatchResult result = DispatchWindowEvent(event);
     if (result.menuChanged) {
         UiShowMenu(MenuView());
@@ -93,6 +106,9 @@ bool Handle(const WindowEvent& event)
                                                     : BoxScores);
         CatchUpPointer(*g_board);
         return true;
+    case CommandHint:
+        AskForHint(ClockMs());
+        break;
     case CommandNewGame:
     case CommandRestart:
         PlayGame(result.command == CommandNewGame ? NextGameNumber() : g_gameNumber, stderr);
@@ -100,8 +116,12 @@ bool Handle(const WindowEvent& event)
         ForgetSoundBoard();
         break;
     default:
+        if (IsOptionCommand(result.command)) {
+            ChooseOption(result.command, stderr);
+        }
         break;
     }
+    ShowHintIf(HintShown() != hintShown || (result.command == CommandHint && HintShown()));
     if (menuWasActive && !MenuActive()) {
         CatchUpPointer(*g_board);
     }
@@ -127,6 +147,9 @@ int RunMainLoop()
             PostQuit();
             break;
         }
+        // A hint asked for during a move shows once the board rests, and a
+        // shown one goes when its time is up.
+        ShowHintIf(UpdateHint(ClockMs()));
         WindowEvent event;
         if (MenuActive()) {
             if (NextWindowEvent(event, -1)) {
@@ -177,7 +200,10 @@ int RunMainLoop()
             continue;
         }
         bool got = NextWindowEvent(event, 0);
-        if (!got && asleep) {
+        if (!got && asleep && HintShown()) {
+            // Asleep with a hint on screen: until the hint's time is up.
+            got = WaitWindowEventUntil(event, HintEndsMs());
+        } else if (!got && asleep) {
             got = NextWindowEvent(event, -1);
             if (!got) EndOnFailedWait();
         } else if (!got) {

@@ -4,6 +4,7 @@
 // press on a title opens its menu and a release on an item chooses it.
 #include "app/menu.h"
 
+#include "app/options.h"
 #include "app/shell_state.h"
 #include "app/shell_layout.h"
 #include "platform/window/window.h"
@@ -18,7 +19,7 @@ struct MenuItemDef {
     int32_t command;
 };
 
-constexpr int32_t MaxMenuItems = 4;
+constexpr int32_t MaxMenuItems = MenuMaxItems;
 
 struct MenuDef {
     const char* label;
@@ -36,13 +37,42 @@ const MenuDef g_menus[MenuCount] = {
       {"&Restart", "Ctrl+R", CommandRestart},
       {nullptr, nullptr, 0},
       {"E&xit", "Ctrl+Q", CommandExit}}},
+    {"&Options",
+     6,
+     {{"&Normal Speed", nullptr, CommandSpeedNormal},
+      {"&Fast Speed", nullptr, CommandSpeedFast},
+      {"&Instant Speed", nullptr, CommandSpeedInstant},
+      {nullptr, nullptr, 0},
+      {"&Sound", "M", CommandSound},
+      {"Show Frame &Rate", nullptr, CommandFrameRate}}},
     {"&Help",
-     4,
+     5,
      {{"&How to Play", "F1", CommandHowToPlay},
+      {"H&int", "H", CommandHint},
       {"&Scores", nullptr, CommandScores},
       {nullptr, nullptr, 0},
       {"&About ...", nullptr, CommandAbout}}},
 };
+
+// The mark an item shows: a bullet on the speed in force, a check on each
+// option that is on.
+int32_t MarkOf(int32_t command)
+{
+    switch (command) {
+    case CommandSpeedNormal:
+        return g_options.speed == SpeedNormal ? UiMarkBullet : UiMarkNone;
+    case CommandSpeedFast:
+        return g_options.speed == SpeedFast ? UiMarkBullet : UiMarkNone;
+    case CommandSpeedInstant:
+        return g_options.speed == SpeedInstant ? UiMarkBullet : UiMarkNone;
+    case CommandSound:
+        return g_options.sound ? UiMarkCheck : UiMarkNone;
+    case CommandFrameRate:
+        return g_options.frameRate ? UiMarkCheck : UiMarkNone;
+    default:
+        return UiMarkNone;
+    }
+}
 
 bool IsSeparator(int32_t menu, int32_t item)
 {
@@ -402,6 +432,7 @@ int32_t ShortcutCommand(int32_t key, int32_t mods)
     if ((mods & ModAlt) != 0) return 0;
     if (key == KeyF2 && !ctrl) return CommandNewGame;
     if (key == KeyF1 && !ctrl) return CommandHowToPlay;
+    if (key == 'h' && mods == 0) return CommandHint;
     if (!ctrl) return 0;
     switch (key) {
     case 'n':
@@ -423,7 +454,7 @@ UiMenuView MenuView()
     view.shortcutIndent = MenuShortcutIndent;
     view.titleCount = MenuCount;
     for (int32_t menu = 0; menu < MenuCount; ++menu) {
-        view.titles[menu] = UiEntry{g_menus[menu].label, TitleRect(menu), nullptr};
+        view.titles[menu] = UiEntry{g_menus[menu].label, TitleRect(menu), nullptr, UiMarkNone};
     }
     view.hotTitle = g_shell.menu.mode == MenuClosed ? -1 : g_shell.menu.menu;
     view.hotLook = g_shell.menu.mode == MenuDropped ? UiTitleSunken : UiTitleRaised;
@@ -434,7 +465,8 @@ UiMenuView MenuView()
         view.itemCount = g_menus[g_shell.menu.menu].itemCount;
         for (int32_t item = 0; item < view.itemCount; ++item) {
             const MenuItemDef& def = g_menus[g_shell.menu.menu].items[item];
-            view.items[item] = UiEntry{def.label, ItemRect(g_shell.menu.menu, item), def.shortcut};
+            view.items[item] =
+                UiEntry{def.label, ItemRect(g_shell.menu.menu, item), def.shortcut, MarkOf(def.command)};
         }
         view.hotItem = g_shell.menu.item;
     }

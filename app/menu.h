@@ -1,6 +1,9 @@
 // The menu bar's state machine: "File" with "New Game", "Restart" and
-// "Exit", "Help" with "How to Play", "Scores" and "About ...", worked by
-// mnemonics, F10, a lone Alt, the arrows, Enter, Escape and the mouse. It only decides; platform/shell_view/ shows it.
+// "Exit", "Options" with the three speeds, "Sound" and "Show Frame Rate",
+// "Help" with "How to Play", "Hint", "Scores" and "About ...", worked by
+// mnemonics, F10, a lone Alt, the arrows, Enter, Escape and the mouse. It
+// only decides; platform/shell_view/ shows it, with the options' marks as
+// g_options holds them.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,12 @@ constexpr int32_t CommandNewGame = 106;
 constexpr int32_t CommandRestart = 107;
 constexpr int32_t CommandHowToPlay = 108;
 constexpr int32_t CommandScores = 109;
+constexpr int32_t CommandSpeedNormal = 110;
+constexpr int32_t CommandSpeedFast = 111;
+constexpr int32_t CommandSpeedInstant = 112;
+constexpr int32_t CommandSound = 113;
+constexpr int32_t CommandFrameRate = 114;
+constexpr int32_t CommandHint = 115;
 
 constexpr int32_t MenuClosed = 0;    // the bar is not in use
 constexpr int32_t MenuSelected = 1;  // a title is highlighted, no menu open
@@ -46,7 +55,7 @@ MenuOutcome MenuPointerMove(int32_t x, int32_t y);
 MenuOutcome MenuFocusLost();
 
 // The command a key pressed with the bar closed stands for, as the items'
-// shortcuts say (F2 and Ctrl+N, Ctrl+R, Ctrl+Q, F1); 0 for none.
+// shortcuts say (F2 and Ctrl+N, Ctrl+R, Ctrl+Q, F1, H); 0 for none.
 int32_t ShortcutCommand(int32_t key, int32_t mods);
 
 // The mnemonic of a label: the lower-case letter after its '&', or 0.

@@ -36,6 +36,12 @@ bool ParseSide(const std::string& word, int32_t low, int32_t high, int32_t& valu
     return true;
 }
 
+// The options' lines, which the window's part of the file passes over.
+bool IsOptionName(const std::string& name)
+{
+    return name == "speed" || name == "sound" || name == "frame-rate";
+}
+
 bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
 {
     WindowShape read{0, 0, false, false};
@@ -49,7 +55,7 @@ bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
         if (hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string name, value, extra;
-        if (!(words >> name)) continue;
+        if (!(words >> name) || IsOptionName(name)) continue;
         const std::string where = "line " + std::to_string(number) + ": ";
         if (!(words >> value) || (words >> extra)) {
             reason = where + "not a name and one value";
@@ -92,6 +98,13 @@ bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
     return true;
 }
 
+bool ParseOnOff(const std::string& value, bool& on)
+{
+    if (value != "on" && value != "off") return false;
+    on = value == "on";
+    return true;
+}
+
 // Writes the settings text.
 bool WriteText(std::FILE* file, void* user)
 {
@@ -101,6 +114,36 @@ bool WriteText(std::FILE* file, void* user)
 
 }  // namespace
 
+void ParseOptions(const std::string& text, Options& options, std::vector<std::string>& warnings)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int32_t number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string name, value, extra;
+        if (!(words >> name) || !IsOptionName(name)) continue;
+        const bool one = static_cast<bool>(words >> value) && !(words >> extra);
+        const std::string where = "line " + std::to_string(number) + ": ";
+        if (name == "speed") {
+            if (!one || !ParseSpeed(value.c_str(), options.speed)) {
+                options.speed = Options{}.speed;
+                warnings.push_back(where + "speed is not normal, fast or instant; the speed is normal");
+            }
+        } else {
+            const bool sound = name == "sound";
+            bool& on = sound ? options.sound : options.frameRate;
+            if (!one || !ParseOnOff(value, on)) {
+                on = sound ? Options{}.sound : Options{}.frameRate;
+                warnings.push_back(where + name + " is neither on nor off; it is " + (on ? "on" : "off"));
+            }
+        }
+    }
+}
+
 std::string SettingsPath(const UserEnvironment& environment)
 {
     const std::string folder = ConfigFolder(environment);
@@ -108,6 +151,14 @@ std::string SettingsPath(const UserEnvironment& environment)
 }
 
 SettingsRead LoadSettings(const std::string& path, WindowShape& shape, std::string& reason)
+{
+    Options options;
+    std::vector<std::string> warnings;
+    return LoadSettings(path, shape, options, warnings, reason);
+}
+
+SettingsRead LoadSettings(const std::string& path, WindowShape& shape, Options& options,
+                          std::vector<std::string>& warnings, std::string& reason)
 {
     std::vector<unsigned char> bytes;
     const FileRead read = ReadWholeFile(path.c_str(), MaxSettingsBytes, bytes);
@@ -128,10 +179,16 @@ SettingsRead LoadSettings(const std::string& path, WindowShape& shape, std::stri
         break;
     }
     const std::string text(bytes.begin(), bytes.end());
+    ParseOptions(text, options, warnings);
     return Parse(text, shape, reason) ? SettingsRead::Loaded : SettingsRead::Ignored;
 }
 
 bool SaveSettings(const std::string& path, const WindowShape& shape, std::string& reason)
+{
+    return SaveSettings(path, shape, g_options, reason);
+}
+
+bool SaveSettings(const std::string& path, const WindowShape& shape, const Options& options, std::string& reason)
 {
     const std::filesystem::path file = std::filesystem::u8path(path);
     if (path.empty() || !file.has_parent_path()) {
@@ -146,10 +203,12 @@ bool SaveSettings(const std::string& path, const WindowShape& shape, std::string
         return false;
     }
     std::ostringstream text;
-    text << "# Tolvane's window when the game last ended.\n"
+    text << "# Tolvane's window when the game last ended, and the player's options.\n"
          << "width " << (shape.width > MinWindowWidth ? shape.width : MinWindowWidth) << "\nheight "
          << (shape.height > MinWindowHeight ? shape.height : MinWindowHeight) << "\nfullscreen " << (shape.fullscreen ? 1 : 0)
-         << "\nmaximised " << (shape.maximised ? 1 : 0) << "\n";
+         << "\nmaximised " << (shape.maximised ? 1 : 0) << "\nspeed " << SpeedName(options.speed)
+         << "\nsound " << (options.sound ? "on" : "off") << "\nframe-rate " << (options.frameRate ? "on" : "off")
+         << "\n";
     std::string content = text.str();
     // The configuration folder is private, and so is the file; it is on the
     // disk before it takes the old one's place. A settings file that is a

@@ -5,7 +5,7 @@
 namespace {
 
 // The titles' left and right edges along the bar.
-constexpr int32_t TitleEdges[MenuTitleCount + 1] = {2, 38, 78};
+constexpr int32_t TitleEdges[MenuTitleCount + 1] = {2, 38, 97, 137};
 
 }  // namespace
 

@@ -10,14 +10,14 @@
 // The menu bar and its menus. Titles lie side by side from the left; a
 // menu drops below its title.
 constexpr GfxRect MenuBarRect{0, 0, WindowWidth, MenuBarHeight};
-constexpr int32_t MenuTitleCount = 2;
+constexpr int32_t MenuTitleCount = 3;
 constexpr int32_t MenuDropWidth = 160;
 constexpr int32_t MenuDropBorder = 3;
 constexpr int32_t MenuItemHeight = 18;
 constexpr int32_t MenuSeparatorHeight = 8;
 constexpr int32_t MenuItemTextIndent = 17;  // from the item's left edge
 constexpr int32_t MenuShortcutIndent = 12;  // a shortcut's right end from the item's right edge
-constexpr int32_t MenuMaxItems = 4;
+constexpr int32_t MenuMaxItems = 6;
 // The heights of a menu's items, top to bottom.
 struct MenuItemHeights {
     int32_t count;
@@ -39,7 +39,7 @@ struct BoxPlace {
     int32_t x, y, width, height;  // dialog units
 };
 constexpr BoxPlace AboutPlace{22, 17, 230, 75};
-constexpr BoxPlace HowToPlayPlace{12, 6, 296, 186};
+constexpr BoxPlace HowToPlayPlace{12, 6, 296, 206};
 constexpr BoxPlace ScoresPlace{40, 16, 240, 152};
 GfxRect BoxFrameRect(const BoxPlace& place);    // the whole box, caption included
 GfxRect BoxCaptionRect(const BoxPlace& place);  // the blue caption bar

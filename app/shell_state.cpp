@@ -1,6 +1,8 @@
 // The shell's state and its reset.
 #include "app/shell_state.h"
 
+#include "app/hint_marks.h"
+
 ShellState g_shell;
 
 void ResetShell()
@@ -9,4 +11,5 @@ void ResetShell()
         std::fclose(g_shell.tickLog);
     }
     g_shell = ShellState{};
+    ForgetHint();
 }

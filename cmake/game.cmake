@@ -68,6 +68,16 @@ set_tests_properties(window-size-e2e PROPERTIES LABELS e2e TIMEOUT 420 RUN_SERIA
   # A script that returns before playing (no main call) must not pass.
   PASS_REGULAR_EXPRESSION "window size end-to-end: passed")
 
+# The Options menu, the Instant speed kept over a restart, and the hint, in
+# the real game at 1x and 2x under openbox, against tolvane-sim.
+add_test(NAME window-options-e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_options.py
+    --game $<TARGET_FILE:tolvane> --sim $<TARGET_FILE:tolvane-sim>
+    --resources ${CMAKE_CURRENT_SOURCE_DIR}/resources
+    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-options)
+set_tests_properties(window-options-e2e PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE
+  PASS_REGULAR_EXPRESSION "options end-to-end: passed")
+
 # Start-up failures of the real game: one line, status 1, no window left.
 add_test(NAME window-startup
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/window_startup.py

@@ -16,16 +16,20 @@ endif()
 # sleep unwinds the stack to the browser and rewinds it on waking. No call
 # through a function pointer leads to a sleep, so only direct calls are
 # followed: 51 KB of wasm instead of 630 KB for every call.
+# TOLVANE_WEB_ALL_CALLS follows every call, to measure the difference.
+option(TOLVANE_WEB_ALL_CALLS "ASYNCIFY follows calls through function pointers too" OFF)
 option(TOLVANE_WEB_ASYNCIFY "Build the web game with ASYNCIFY (without it, it links but cannot wait)" ON)
 
 set(tolvane_web_js
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/window/page_web.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/files/files_web.js
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/files/storage_web.js
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/gfx/sheets_web.js)
 file(GLOB_RECURSE tolvane_web_data_files CONFIGURE_DEPENDS ${TOLVANE_WEB_DATA}/*)
 
 target_link_options(tolvane PRIVATE
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/platform/window/page_web.js"
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/platform/files/files_web.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/platform/files/storage_web.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/platform/gfx/sheets_web.js"
   "SHELL:--preload-file ${TOLVANE_WEB_DATA}@/usr/share/tolvane"
@@ -37,7 +41,7 @@ target_link_options(tolvane PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[FS]"
   $<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY>
   $<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY_STACK_SIZE=65536>
-  $<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY_IGNORE_INDIRECT>
+  $<$<AND:$<BOOL:${TOLVANE_WEB_ASYNCIFY}>,$<NOT:$<BOOL:${TOLVANE_WEB_ALL_CALLS}>>>:-sASYNCIFY_IGNORE_INDIRECT>
   "$<$<BOOL:${TOLVANE_WEB_ASYNCIFY}>:-sASYNCIFY_IMPORTS=[tolvane_page_sleep]>")
 set_target_properties(tolvane PROPERTIES SUFFIX .js
   LINK_DEPENDS "${tolvane_web_js};${tolvane_web_data_files}")

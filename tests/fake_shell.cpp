@@ -29,6 +29,8 @@ bool g_fakeAboutShown = false;
 const char* g_fakeBoxTitle = nullptr;
 int32_t g_fakeTitleGame = 0;
 bool g_fakeFastForward = false;
+UiHintView g_fakeHint{};
+std::vector<FakeHintShown> g_fakeHintsShown;
 bool g_fakeStarved = false;
 bool g_fakeFullscreen = false;
 int32_t g_fakeFullscreenToggles = 0;
@@ -114,6 +116,8 @@ FakeShell::FakeShell(uint32_t startMs)
     g_fakeWaitTimeouts.clear();
     g_fakeRedraws = 0;
     g_fakeAboutShown = false;
+    g_fakeHint = UiHintView{};
+    g_fakeHintsShown.clear();
     g_fakeBoxTitle = nullptr;
     g_fakeTitleGame = 0;
     g_fakeFastForward = false;
@@ -366,6 +370,11 @@ void ShowGameInTitle(int32_t game)
     g_fakeTitleGame = game;
 }
 
+WindowShape GameWindowShape()
+{
+    return WindowShape{640, 480, false, false};
+}
+
 bool FastForwardHeld()
 {
     return g_fakeFastForward;
@@ -396,6 +405,12 @@ void UiShowAbout(const UiAboutView& view)
 {
     g_fakeAboutShown = g_fakeAboutShown || view.open;
     if (view.open) g_fakeBoxTitle = view.title;
+}
+
+void UiShowHint(const UiHintView& view)
+{
+    g_fakeHint = view;
+    g_fakeHintsShown.push_back(FakeHintShown{g_nowMs, view});
 }
 
 void UiRedraw()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/shell_view/shell_view.h"
 #include "platform/window/window.h"
 
 struct FakeShell {
@@ -43,6 +44,13 @@ extern int32_t g_fakeTimedWaits;  // waits with a timeout
 extern std::vector<int32_t> g_fakeWaitTimeouts;
 extern int32_t g_fakeRedraws;
 extern bool g_fakeAboutShown;  // the About box was drawn open at some point
+extern UiHintView g_fakeHint;   // the hint as last shown
+// Every hint shown, with the clock reading it was shown at.
+struct FakeHintShown {
+    uint32_t atMs;
+    UiHintView view;
+};
+extern std::vector<FakeHintShown> g_fakeHintsShown;
 extern const char* g_fakeBoxTitle;  // the caption of the box last drawn open
 extern int32_t g_fakeTitleGame;     // the game the window's title was last given
 extern bool g_fakeFastForward;      // what FastForwardHeld answers

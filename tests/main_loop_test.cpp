@@ -3,14 +3,21 @@
 // still, and which input reaches the board.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/about.h"
+#include "app/choose_option.h"
 #include "app/dispatch.h"
 #include "app/loop.h"
 #include "app/main_loop.h"
 #include "app/menu.h"
+#include "app/options.h"
 #include "app/shell_state.h"
 #include "board/board.h"
 #include "board/game.h"
@@ -572,4 +579,142 @@ TEST(MainLoop, StopSignalsAndFailedWaitsEndTheGame)
         EXPECT_EQ(FakeNowMs(), 1500u) << c.name;
         EXPECT_FALSE(g_shell.about.open) << c.name;
     }
+}
+
+namespace {
+
+// The hint's frames as the overlay was asked to show them: the two cells
+// under them, or none; -2 for the line that says there is no swap.
+std::vector<int32_t> HintCells(const UiHintView& view)
+{
+    if (view.line != nullptr) return {-2};
+    std::vector<int32_t> cells;
+    for (int32_t i = 0; i < view.cellCount; ++i) {
+        const GfxRect& r = view.cells[i];
+        EXPECT_EQ(r.right - r.left, 64);
+        EXPECT_EQ(r.bottom - r.top, 64);
+        cells.push_back(((r.top - MenuBarHeight - 48) / 64) * 9 + (r.left - 32) / 64);
+    }
+    return cells;
+}
+
+}  // namespace
+
+TEST(MainLoop, TheHintShowsForThreeSecondsOrUntilTheNextClickOrKeyAndChangesNothing)
+{
+    struct Shown {
+        uint32_t atMs;
+        std::vector<int32_t> cells;
+    };
+    struct Case {
+        const char* name;
+        void (*script)(FakeShell&);
+        std::vector<Shown> shown;
+    } cases[] = {
+        // On the dealt board of game 1 the swap of 29 and 30 links the most.
+        {"H, left alone", [](FakeShell& s) { s.Key(1100, 'h'); }, {{1100, {29, 30}}, {4100, {}}}},
+        {"Help > Hint", [](FakeShell& s) {
+             s.Key(1100, 'h', ModAlt);
+             s.Key(1200, 'i');
+         }, {{1200, {29, 30}}, {4200, {}}}},
+        {"H, then a key", [](FakeShell& s) {
+             s.Key(1100, 'h');
+             s.Key(1500, 'x');
+         }, {{1100, {29, 30}}, {1500, {}}}},
+        {"H, then a press", [](FakeShell& s) {
+             s.Key(1100, 'h');
+             s.Press(2000, 400, 20);
+             s.Release(2010, 400, 20);
+         }, {{1100, {29, 30}}, {2000, {}}}},
+        {"a modifier alone and a repeat of H leave it", [](FakeShell& s) {
+             s.KeyDown(1100, 'h');
+             s.KeyDown(1300, 'h', 0, true);
+             s.KeyUp(1400, 'h');
+             s.Key(1500, KeyUnknown);
+         }, {{1100, {29, 30}}, {4100, {}}}},
+        {"H again starts its three seconds again", [](FakeShell& s) {
+             s.Key(1100, 'h');
+             s.Key(2000, 'h');
+         }, {{1100, {29, 30}}, {2000, {29, 30}}, {5000, {}}}},
+    };
+    for (const Case& c : cases) {
+        FreshBoard fresh;
+        const Board start = fresh.board;
+        FakeShell shell(1000);
+        c.script(shell);
+        shell.Quit(9000);
+        RunLoggedMainLoop();
+        ASSERT_EQ(g_fakeHintsShown.size(), c.shown.size()) << c.name;
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            EXPECT_EQ(g_fakeHintsShown[i].atMs, c.shown[i].atMs) << c.name << ", " << i;
+            EXPECT_EQ(HintCells(g_fakeHintsShown[i].view), c.shown[i].cells) << c.name << ", " << i;
+        }
+        // The board is the dealt one still: a hint costs nothing.
+        EXPECT_EQ(fresh.board.score, start.score) << c.name;
+        EXPECT_EQ(std::memcmp(fresh.board.tiles, start.tiles, sizeof start.tiles), 0) << c.name;
+        EXPECT_FALSE(g_fakeStarved) << c.name;
+    }
+}
+
+// Asked while a move plays out, the hint waits for the board to rest and
+// shows the resting board's best swap then; the move ends as without it.
+TEST(MainLoop, AHintAskedDuringAMoveShowsOnceTheBoardRests)
+{
+    Board rested;
+    for (const bool ask : {false, true}) {
+        FreshBoard fresh;
+        FakeShell shell(1000);
+        shell.Click(1100, CellX(10), CellY(10));
+        shell.Click(1150, CellX(11), CellY(11));
+        if (ask) shell.Key(1300, 'h');
+        shell.Quit(60000);
+        RunLoggedMainLoop();
+        if (!ask) {
+            rested = fresh.board;
+            EXPECT_TRUE(g_fakeHintsShown.empty());
+            continue;
+        }
+        EXPECT_EQ(std::memcmp(fresh.board.tiles, rested.tiles, sizeof rested.tiles), 0);
+        EXPECT_EQ(fresh.board.score, rested.score);
+        ASSERT_EQ(g_fakeHintsShown.size(), 2u);
+        // The first move of game 1 cascades for half a minute.
+        EXPECT_GT(g_fakeHintsShown[0].atMs, 20000u);
+        EXPECT_EQ(HintCells(g_fakeHintsShown[0].view), (std::vector<int32_t>{10, 11}));
+        EXPECT_EQ(g_fakeHintsShown[1].atMs, g_fakeHintsShown[0].atMs + 3000);
+        EXPECT_TRUE(HintCells(g_fakeHintsShown[1].view).empty());
+    }
+}
+
+// The Options menu's items set the options and keep them in the settings
+// file at once; at Instant the move then plays out within one frame.
+TEST(MainLoop, OptionsChosenFromTheMenuAreSetAndKept)
+{
+    const Options kept = g_options;
+    const std::string path = ::testing::TempDir() + "/options-settings-" + std::to_string(getpid());
+    g_settingsPath = path;
+    FreshBoard fresh;
+    FakeShell shell(1000);
+    shell.Key(1100, 'o', ModAlt);
+    shell.Key(1200, 'i');
+    shell.Key(1300, 'o', ModAlt);
+    shell.Key(1400, 'r');
+    shell.Key(1500, 'o', ModAlt);
+    shell.Key(1600, 's');
+    shell.Click(2000, CellX(10), CellY(10));
+    shell.Click(2100, CellX(11), CellY(11));
+    shell.Quit(3000);
+    const std::vector<uint32_t> ticks = RunLoggedMainLoop();
+    EXPECT_EQ(g_options.speed, SpeedInstant);
+    EXPECT_FALSE(g_options.frameRate);
+    EXPECT_FALSE(g_options.sound);
+    // The move of about 1,700 ticks came to rest by the end, in a second.
+    EXPECT_TRUE(AtRest(fresh.board));
+    EXPECT_EQ(fresh.board.score, 154);
+    EXPECT_LT(ticks.size(), 20u);
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nspeed instant\nsound off\nframe-rate off\n"), std::string::npos) << text;
+    std::remove(path.c_str());
+    g_settingsPath.clear();
+    g_options = kept;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "app/options.h"
 #include "app/shell_state.h"
 #include "app/shell_layout.h"
 #include "platform/window/window.h"
@@ -77,8 +78,9 @@ void ExpectSession(const char* name, const std::vector<Step>& steps, const Resul
 }
 
 // Window pixels on the titles and on the first item of each menu.
-constexpr int32_t FileX = 15, HelpX = 55, TitleY = 10;
-constexpr int32_t FileItemX = 30, HelpItemX = 70, ItemY = 30;
+constexpr int32_t FileX = 15, OptionsX = 65, HelpX = 115, TitleY = 10;
+constexpr int32_t FileItemX = 30, OptionsItemX = 80, HelpItemX = 130, ItemY = 30;
+constexpr int32_t OptionsMenu = 1, HelpMenu = 2;
 
 }  // namespace
 
@@ -91,17 +93,27 @@ TEST(MenuBar, KeyboardSessions)
     } cases[] = {
         {"Alt+F opens File on its item", {Down(KeyAlt), Tap('f', ModAlt), Up(KeyAlt)},
          {MenuDropped, 0, 0, 0, true}},
-        {"Alt+H opens Help", {Down(KeyAlt), Tap('h', ModAlt), Up(KeyAlt)}, {MenuDropped, 1, 0, 0, true}},
+        {"Alt+H opens Help", {Down(KeyAlt), Tap('h', ModAlt), Up(KeyAlt)}, {MenuDropped, HelpMenu, 0, 0, true}},
+        {"Alt+O opens Options", {Down(KeyAlt), Tap('o', ModAlt), Up(KeyAlt)}, {MenuDropped, OptionsMenu, 0, 0, true}},
+        {"Alt+O then I chooses Instant", {Tap('o', ModAlt), Tap('i')}, {MenuClosed, 0, -1, CommandSpeedInstant, true}},
+        {"Options' letters: n, f, i, s, r", {Tap('o', ModAlt), Tap('r')}, {MenuClosed, 0, -1, CommandFrameRate, true}},
+        {"Options' s is Sound", {Tap('o', ModAlt), Tap('s')}, {MenuClosed, 0, -1, CommandSound, true}},
+        {"Options' f is Fast", {Tap('o', ModAlt), Tap('f')}, {MenuClosed, 0, -1, CommandSpeedFast, true}},
+        {"Options' n is Normal", {Tap('o', ModAlt), Tap('n')}, {MenuClosed, 0, -1, CommandSpeedNormal, true}},
+        {"Down in Options passes over the separator to Sound",
+         {Tap('o', ModAlt), Tap(KeyArrowDown), Tap(KeyArrowDown), Tap(KeyArrowDown), Tap(KeyReturn)},
+         {MenuClosed, 0, -1, CommandSound, true}},
+        {"Alt+H then I chooses Hint", {Tap('h', ModAlt), Tap('i')}, {MenuClosed, 0, -1, CommandHint, true}},
         {"Alt+F then X chooses Exit", {Tap('f', ModAlt), Tap('x')}, {MenuClosed, 0, -1, CommandExit, true}},
         {"Alt+H then A chooses About", {Tap('h', ModAlt), Tap('a')}, {MenuClosed, 0, -1, CommandAbout, true}},
-        {"a letter of no item does nothing", {Tap('h', ModAlt), Tap('x')}, {MenuDropped, 1, 0, 0, true}},
+        {"a letter of no item does nothing", {Tap('h', ModAlt), Tap('x')}, {MenuDropped, HelpMenu, 0, 0, true}},
         {"Alt with a letter of no title opens nothing", {Tap('q', ModAlt)}, {MenuClosed, 0, -1, 0, true}},
         {"a lone Alt selects the bar", {Tap(KeyAlt)}, {MenuSelected, 0, -1, 0, true}},
         {"a second lone Alt leaves it", {Tap(KeyAlt), Tap(KeyAlt)}, {MenuClosed, 0, -1, 0, true}},
         {"F10 selects the bar", {Tap(KeyF10)}, {MenuSelected, 0, -1, 0, true}},
         {"F10 again leaves it", {Tap(KeyF10), Tap(KeyF10)}, {MenuClosed, 0, -1, 0, true}},
         {"Right moves along the bar", {Tap(KeyF10), Tap(KeyArrowRight)}, {MenuSelected, 1, -1, 0, true}},
-        {"Left wraps around", {Tap(KeyF10), Tap(KeyArrowLeft)}, {MenuSelected, 1, -1, 0, true}},
+        {"Left wraps around", {Tap(KeyF10), Tap(KeyArrowLeft)}, {MenuSelected, HelpMenu, -1, 0, true}},
         {"Down opens the selected menu", {Tap(KeyF10), Tap(KeyArrowRight), Tap(KeyArrowDown)},
          {MenuDropped, 1, 0, 0, true}},
         {"Enter opens the selected menu", {Tap(KeyF10), Tap(KeyReturn)}, {MenuDropped, 0, 0, 0, true}},
@@ -114,22 +126,22 @@ TEST(MenuBar, KeyboardSessions)
         {"Up from Exit passes over the separator to Restart", {Tap('f', ModAlt), Tap(KeyArrowUp), Tap(KeyArrowUp), Tap(KeyReturn)},
          {MenuClosed, 0, -1, CommandRestart, true}},
         {"File's letters: n, r, x", {Tap('f', ModAlt), Tap('r')}, {MenuClosed, 0, -1, CommandRestart, true}},
-        {"Help's letters: h, s, a", {Tap('h', ModAlt), Tap('s')}, {MenuClosed, 0, -1, CommandScores, true}},
+        {"Help's letters: h, i, s, a", {Tap('h', ModAlt), Tap('s')}, {MenuClosed, 0, -1, CommandScores, true}},
         {"a title's letter opens it from the selected bar", {Tap(KeyF10), Tap('h')},
-         {MenuDropped, 1, 0, 0, true}},
+         {MenuDropped, HelpMenu, 0, 0, true}},
         {"Right in an open menu opens the next", {Tap('f', ModAlt), Tap(KeyArrowRight)},
          {MenuDropped, 1, 0, 0, true}},
         {"Left, Enter: How to Play from File", {Tap('f', ModAlt), Tap(KeyArrowLeft), Tap(KeyReturn)},
          {MenuClosed, 0, -1, CommandHowToPlay, true}},
         {"Escape in an open menu goes back to the bar", {Tap('h', ModAlt), Tap(KeyEscape)},
-         {MenuSelected, 1, -1, 0, true}},
+         {MenuSelected, HelpMenu, -1, 0, true}},
         {"a second Escape leaves the bar", {Tap('h', ModAlt), Tap(KeyEscape), Tap(KeyEscape)},
          {MenuClosed, 0, -1, 0, true}},
         {"Alt pressed with a letter is no lone Alt",
          {Down(KeyAlt), Tap('q', ModAlt), Up(KeyAlt)}, {MenuClosed, 0, -1, 0, true}},
         {"a lone Alt closes an open menu", {Tap('f', ModAlt), Tap(KeyAlt)}, {MenuClosed, 0, -1, 0, true}},
         {"Alt+H in an open File menu opens Help", {Tap('f', ModAlt), Tap('h', ModAlt)},
-         {MenuDropped, 1, 0, 0, true}},
+         {MenuDropped, HelpMenu, 0, 0, true}},
         {"Escape with the bar unused is not the bar's", {Tap(KeyEscape)}, {MenuClosed, 0, -1, 0, false}},
         {"a plain letter with the bar unused is not the bar's", {Tap('f')}, {MenuClosed, 0, -1, 0, false}},
         {"Ctrl+Alt+F opens nothing", {Tap('f', ModAlt | ModCtrl)}, {MenuClosed, 0, -1, 0, true}},
@@ -147,7 +159,8 @@ TEST(MenuBar, ShortcutsOfTheItems)
     };
     const Case cases[] = {
         {KeyF2, 0, CommandNewGame},       {'n', ModCtrl, CommandNewGame},   {'r', ModCtrl, CommandRestart},
-        {'q', ModCtrl, CommandExit},      {KeyF1, 0, CommandHowToPlay},
+        {'q', ModCtrl, CommandExit},      {KeyF1, 0, CommandHowToPlay},     {'h', 0, CommandHint},
+        {'h', ModCtrl, 0},                {'h', ModAlt, 0},
         {'n', 0, 0},                      {'q', ModAlt | ModCtrl, 0},       {KeyF2, ModAlt, 0},
         {'x', ModCtrl, 0},                {KeyF1, ModCtrl, 0},
     };
@@ -187,12 +200,16 @@ TEST(MenuBar, PointerSessions)
          {Press(FileX, TitleY), Release(FileX, TitleY), Press(FileItemX, 63), Release(FileItemX, 63)},
          {MenuDropped, 0, -1, 0, true}},
         {"a click on the last item below it",
-         {Press(HelpX, TitleY), Release(HelpX, TitleY), Press(HelpItemX, 75), Release(HelpItemX, 75)},
+         {Press(HelpX, TitleY), Release(HelpX, TitleY), Press(HelpItemX, 95), Release(HelpItemX, 95)},
          {MenuClosed, 0, -1, CommandAbout, true}},
+        {"a click on Options' first item chooses Normal",
+         {Press(OptionsX, TitleY), Release(OptionsX, TitleY), Press(OptionsItemX, ItemY),
+          Release(OptionsItemX, ItemY)},
+         {MenuClosed, 0, -1, CommandSpeedNormal, true}},
         {"press on a title, release far away gives up",
          {Press(FileX, TitleY), Move(400, 300), Release(400, 300)}, {MenuClosed, 0, -1, 0, true}},
         {"moving over the other title opens its menu",
-         {Press(FileX, TitleY), Release(FileX, TitleY), Move(HelpX, TitleY)}, {MenuDropped, 1, -1, 0, true}},
+         {Press(FileX, TitleY), Release(FileX, TitleY), Move(HelpX, TitleY)}, {MenuDropped, HelpMenu, -1, 0, true}},
         {"moving over an item lights it",
          {Press(FileX, TitleY), Release(FileX, TitleY), Move(FileItemX, ItemY)}, {MenuDropped, 0, 0, 0, true}},
         {"a press elsewhere closes the menu and is the bar's",
@@ -206,7 +223,7 @@ TEST(MenuBar, PointerSessions)
         {"a press in the margin right of the bar", {Press(640, TitleY)}, {MenuClosed, 0, -1, 0, false}},
         {"a move with the bar unused", {Move(FileX, TitleY)}, {MenuClosed, 0, -1, 0, false}},
         {"a move over a title of the selected bar lights it",
-         {Tap(KeyF10), Move(HelpX, TitleY)}, {MenuSelected, 1, -1, 0, true}},
+         {Tap(KeyF10), Move(HelpX, TitleY)}, {MenuSelected, HelpMenu, -1, 0, true}},
         {"the item's letter after a click on its title",
          {Press(HelpX, TitleY), Release(HelpX, TitleY), Tap('a')}, {MenuClosed, 0, -1, CommandAbout, true}},
     };
@@ -225,24 +242,58 @@ TEST(MenuBar, LabelsAndTheirMnemonics)
     ResetShell();
     MenuKeyDown('h', ModAlt);
     const UiMenuView view = MenuView();
-    ASSERT_EQ(view.titleCount, 2);
+    ASSERT_EQ(view.titleCount, 3);
     EXPECT_STREQ(view.titles[0].label, "&File");
-    EXPECT_STREQ(view.titles[1].label, "&Help");
+    EXPECT_STREQ(view.titles[1].label, "&Options");
+    EXPECT_STREQ(view.titles[2].label, "&Help");
     EXPECT_TRUE(view.dropped);
-    EXPECT_EQ(view.hotTitle, 1);
+    EXPECT_EQ(view.hotTitle, HelpMenu);
     EXPECT_EQ(view.hotLook, UiTitleSunken);
-    ASSERT_EQ(view.itemCount, 4);
+    ASSERT_EQ(view.itemCount, 5);
     EXPECT_STREQ(view.items[0].label, "&How to Play");
     EXPECT_STREQ(view.items[0].shortcut, "F1");
-    EXPECT_STREQ(view.items[1].label, "&Scores");
-    EXPECT_EQ(view.items[2].label, nullptr) << "a separator";
-    EXPECT_STREQ(view.items[3].label, "&About ...");
-    EXPECT_EQ(view.items[2].rect.bottom - view.items[2].rect.top, MenuSeparatorHeight);
-    EXPECT_EQ(view.items[3].rect.top, view.items[2].rect.bottom);
+    EXPECT_STREQ(view.items[1].label, "H&int");
+    EXPECT_STREQ(view.items[1].shortcut, "H");
+    EXPECT_STREQ(view.items[2].label, "&Scores");
+    EXPECT_EQ(view.items[3].label, nullptr) << "a separator";
+    EXPECT_STREQ(view.items[4].label, "&About ...");
+    EXPECT_EQ(view.items[3].rect.bottom - view.items[3].rect.top, MenuSeparatorHeight);
+    EXPECT_EQ(view.items[4].rect.top, view.items[3].rect.bottom);
     EXPECT_EQ(view.hotItem, 0);
     // The open menu hangs below its title, inside the window.
-    EXPECT_EQ(view.dropRect.left, view.titles[1].rect.left);
+    EXPECT_EQ(view.dropRect.left, view.titles[HelpMenu].rect.left);
     EXPECT_EQ(view.dropRect.top, MenuBarHeight);
     EXPECT_LE(view.dropRect.right, WindowWidth);
+    ResetShell();
+}
+
+// The Options menu's marks follow the options: a bullet on the speed in
+// force, a check on Sound and on Show Frame Rate while they are on.
+TEST(MenuBar, OptionsMarksFollowTheOptions)
+{
+    const Options kept = g_options;
+    struct Case {
+        const char* what;
+        Options options;
+        int32_t marks[6];  // Normal, Fast, Instant, the separator, Sound, Show Frame Rate
+    } cases[] = {
+        {"the defaults", {SpeedNormal, true, true}, {UiMarkBullet, 0, 0, 0, UiMarkCheck, UiMarkCheck}},
+        {"fast and silent", {SpeedFast, false, true}, {0, UiMarkBullet, 0, 0, 0, UiMarkCheck}},
+        {"instant, no frame rate", {SpeedInstant, true, false}, {0, 0, UiMarkBullet, 0, UiMarkCheck, 0}},
+    };
+    for (const Case& c : cases) {
+        g_options = c.options;
+        ResetShell();
+        MenuKeyDown('o', ModAlt);
+        const UiMenuView view = MenuView();
+        ASSERT_EQ(view.itemCount, 6) << c.what;
+        EXPECT_STREQ(view.items[4].shortcut, "M") << c.what;
+        for (int32_t item = 0; item < 6; ++item) {
+            EXPECT_EQ(view.items[item].mark, c.marks[item]) << c.what << ", item " << item;
+        }
+    }
+    // The titles and the menus keep their marks to themselves.
+    EXPECT_EQ(MenuView().titles[OptionsMenu].mark, UiMarkNone);
+    g_options = kept;
     ResetShell();
 }

@@ -107,6 +107,81 @@ TEST(Settings, MissingIsAFirstStartAndWhatIsNoFileIsIgnored)
     EXPECT_NE(reason.find("larger"), std::string::npos);
 }
 
+TEST(SettingsOptions, EveryChoiceRoundTripsWithTheWindow)
+{
+    Folder folder;
+    const std::string path = (folder.path / "tolvane" / "settings").string();
+    const Options choices[] = {
+        {SpeedNormal, true, true},
+        {SpeedFast, false, true},
+        {SpeedInstant, true, false},
+        {SpeedInstant, false, false},
+    };
+    for (const Options& chosen : choices) {
+        std::string reason;
+        ASSERT_TRUE(SaveSettings(path, WindowShape{1280, 960, false, true}, chosen, reason)) << reason;
+        WindowShape shape{};
+        Options read{SpeedFast, false, false};
+        std::vector<std::string> warnings;
+        ASSERT_EQ(LoadSettings(path, shape, read, warnings, reason), SettingsRead::Loaded) << reason;
+        EXPECT_EQ(read.speed, chosen.speed);
+        EXPECT_EQ(read.sound, chosen.sound);
+        EXPECT_EQ(read.frameRate, chosen.frameRate);
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(shape.width, 1280);
+        EXPECT_TRUE(shape.maximised);
+    }
+}
+
+TEST(SettingsOptions, MissingLinesReadAsDefaultsAndEachBadValueWarnsOnce)
+{
+    const std::string window = "width 1280\nheight 960\nfullscreen 0\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        SettingsRead result;
+        Options options;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"a file from before the options were kept", window, SettingsRead::Loaded, {}, {}},
+        {"the options alone, the window's lines missing", "speed fast\nsound off\n", SettingsRead::Ignored,
+         {SpeedFast, false, true}, {}},
+        {"all three, with comments and spaces", window + "  speed   instant  # at once\nsound off\nframe-rate off\n",
+         SettingsRead::Loaded, {SpeedInstant, false, false}, {}},
+        {"a bad speed: the default, the rest kept", window + "speed slow\nsound off\n", SettingsRead::Loaded,
+         {SpeedNormal, false, true}, {"line 4: speed is not normal, fast or instant; the speed is normal"}},
+        {"no value and two values", window + "sound\nframe-rate on off\n", SettingsRead::Loaded, {},
+         {"line 4: sound is neither on nor off; it is on", "line 5: frame-rate is neither on nor off; it is on"}},
+        {"a bad value after a good one", window + "speed fast\nspeed Fast\nframe-rate 0\n", SettingsRead::Loaded,
+         {SpeedNormal, true, true},
+         {"line 5: speed is not normal, fast or instant; the speed is normal",
+          "line 6: frame-rate is neither on nor off; it is on"}},
+    };
+    Folder folder;
+    for (const Case& c : cases) {
+        WindowShape shape{};
+        Options read;
+        std::vector<std::string> warnings;
+        std::string reason;
+        EXPECT_EQ(LoadSettings(folder.Write(c.text), shape, read, warnings, reason), c.result) << c.what;
+        EXPECT_EQ(read.speed, c.options.speed) << c.what;
+        EXPECT_EQ(read.sound, c.options.sound) << c.what;
+        EXPECT_EQ(read.frameRate, c.options.frameRate) << c.what;
+        EXPECT_EQ(warnings, c.warnings) << c.what;
+        if (c.result == SettingsRead::Loaded) {
+            EXPECT_EQ(shape.width, 1280) << c.what;
+        }
+    }
+    // No file at all: the defaults, and nothing to warn about.
+    Options read{SpeedFast, false, false};
+    std::vector<std::string> warnings;
+    WindowShape shape{};
+    std::string reason;
+    EXPECT_EQ(LoadSettings((folder.path / "none").string(), shape, read, warnings, reason), SettingsRead::Missing);
+    EXPECT_EQ(read.speed, SpeedFast);
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST(Settings, SavedWholeIntoNewFoldersAndReadBack)
 {
     Folder folder;

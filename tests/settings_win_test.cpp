@@ -65,7 +65,8 @@ TEST(SettingsWindows, SavedIntoNewFoldersAndReadBack)
         std::ifstream in(fs::u8path(path), std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    EXPECT_EQ(text, "# Tolvane's window when the game last ended.\nwidth 1920\nheight 1440\nfullscreen 1\nmaximised 0\n");
+    EXPECT_EQ(text, "# Tolvane's window when the game last ended, and the player's options.\nwidth 1920\nheight "
+                    "1440\nfullscreen 1\nmaximised 0\nspeed normal\nsound on\nframe-rate on\n");
     // Nothing but the settings file beside it.
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(fs::u8path(appData + "\\Tolvane"))) {

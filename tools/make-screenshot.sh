@@ -13,6 +13,9 @@ case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 sim="${TOLVANE_SIM:-}"
 if [[ -z "$sim" ]]; then
   build="${TOLVANE_BUILD:-$repo/build}"
+  if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    cmake -S "$repo" -B "$build" -G Ninja -DTOLVANE_BUILD_TESTS=OFF >/dev/null
+  fi
   cmake --build "$build" --target tolvane-sim >/dev/null
   sim="$build/tolvane-sim"
 fi

@@ -28,6 +28,7 @@ struct Digest {
         Add(static_cast<const void*>(e.label));
         Add(static_cast<const void*>(e.shortcut));
         Add(e.rect);
+        Add(static_cast<uint64_t>(static_cast<uint32_t>(e.mark)));
     }
     // Text by what it holds: a box's lines are written anew in place.
     void AddText(const char* text)
@@ -39,9 +40,16 @@ struct Digest {
 
 }  // namespace
 
-uint64_t OverlayDigest(const UiMenuView& m, const UiAboutView& a)
+uint64_t OverlayDigest(const UiMenuView& m, const UiAboutView& a, const UiHintView& h)
 {
     Digest d;
+    d.Add(static_cast<uint64_t>(static_cast<uint32_t>(h.cellCount)));
+    for (int32_t i = 0; i < h.cellCount && i < 2; ++i) d.Add(h.cells[i]);
+    d.Add(static_cast<uint64_t>(h.line != nullptr));
+    if (h.line != nullptr) {
+        d.AddText(h.line);
+        d.Add(h.lineBox);
+    }
     d.Add(m.bar);
     d.Add(static_cast<uint64_t>(m.itemTextIndent) << 32 | static_cast<uint32_t>(m.shortcutIndent));
     d.Add(static_cast<uint64_t>(m.titleCount));

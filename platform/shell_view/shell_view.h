@@ -7,7 +7,7 @@
 
 #include "platform/graphics.h"
 
-constexpr int32_t UiMaxEntries = 4;
+constexpr int32_t UiMaxEntries = 6;
 
 // Whether the window pixel (x, y) lies in the rectangle (right and bottom
 // exclusive).
@@ -37,14 +37,21 @@ inline int32_t UiShownLabel(const char* label, char* shown, int32_t size)
     return mnemonicAt;
 }
 
+// The mark drawn before an item's label: none, a check mark (an option that
+// is on) or a bullet (the one chosen of a group).
+constexpr int32_t UiMarkNone = 0;
+constexpr int32_t UiMarkCheck = 1;
+constexpr int32_t UiMarkBullet = 2;
+
 // A title of the menu bar or an item of a menu. The label marks its
 // mnemonic letter with a preceding '&', which is drawn underlined; an item
 // without a label is a separator line. An item's shortcut, if any, is
-// drawn at its right.
+// drawn at its right, its mark at its left.
 struct UiEntry {
     const char* label;
     GfxRect rect;  // window pixels; right and bottom are exclusive
     const char* shortcut;
+    int32_t mark;
 };
 
 // How the highlighted title looks.
@@ -89,6 +96,16 @@ struct UiAboutView {
     bool closePressed;  // drawn pushed in
 };
 
+// The hint over the board: a frame in each of the two cells of a swap, or
+// a short line in a box when there is no swap to show. Places in picture
+// pixels.
+struct UiHintView {
+    int32_t cellCount;  // 0 or 2
+    GfxRect cells[2];
+    const char* line;   // null: no box
+    GfxRect lineBox;
+};
+
 // Loads the interface font (a sans-serif face the font lookup finds, one with
 // Hangul for the About text where there is one) and the About icon and
 // hooks the drawing in after the game's frame. False on failure, with
@@ -103,6 +120,7 @@ const char* UiWarning();
 
 void UiShowMenu(const UiMenuView& view);
 void UiShowAbout(const UiAboutView& view);
+void UiShowHint(const UiHintView& view);
 // Draws the last game frame again with the menu bar and the About box and
 // presents it, for the times when no tick runs.
 void UiRedraw();

@@ -108,4 +108,4 @@ void LoadIcon();
 void ReleaseIcons();
 
 // What the two views show, as one number (overlay_digest.cpp).
-uint64_t OverlayDigest(const UiMenuView& menu, const UiAboutView& about);
+uint64_t OverlayDigest(const UiMenuView& menu, const UiAboutView& about, const UiHintView& hint);

@@ -26,6 +26,47 @@ namespace {
 bool g_ttfStarted = false;
 UiMenuView g_menuView{};
 UiAboutView g_aboutView{};
+UiHintView g_hintView{};
+
+// The hint's frame in a cell: yellow, three pixels wide, between black
+// lines so that it shows on every tile.
+constexpr Colour HintFrame{255, 214, 0};
+
+void DrawHint(SDL_Renderer* renderer, const UiHintView& view)
+{
+    for (int32_t i = 0; i < view.cellCount && i < 2; ++i) {
+        const GfxRect& cell = view.cells[i];
+        Edge(renderer, cell, Text, Text);
+        Edge(renderer, Shrink(cell, 1), HintFrame, HintFrame);
+        Edge(renderer, Shrink(cell, 2), HintFrame, HintFrame);
+        Edge(renderer, Shrink(cell, 3), HintFrame, HintFrame);
+        Edge(renderer, Shrink(cell, 4), Text, Text);
+    }
+    if (view.line != nullptr) {
+        Fill(renderer, view.lineBox, Face);
+        RaisedEdge(renderer, view.lineBox);
+        DrawLabel(renderer, view.line, g_regular, CentredLeft(view.lineBox, view.line, g_regular),
+                  CentredTop(view.lineBox, g_regular), 0, Text);
+    }
+}
+
+// An item's mark in the space before its label, centred on the item's
+// height: the classic seven-pixel check, or a bullet of five.
+void DrawMark(SDL_Renderer* renderer, const GfxRect& item, int32_t mark, Colour colour)
+{
+    static const char* const Check[] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
+    static const char* const Bullet[] = {".###.", "#####", "#####", "#####", ".###."};
+    const char* const* rows = mark == UiMarkCheck ? Check : Bullet;
+    const int32_t size = mark == UiMarkCheck ? 7 : 5;
+    const int32_t left = item.left + 5 + (7 - size) / 2;
+    const int32_t top = (item.top + item.bottom - size) / 2;
+    SetColour(renderer, colour);
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x) {
+            if (rows[y][x] == '#') Point(renderer, left + x, top + y);
+        }
+    }
+}
 
 void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
 {
@@ -63,6 +104,7 @@ void DrawMenuBar(SDL_Renderer* renderer, const UiMenuView& view)
             Fill(renderer, item.rect, Selection);
         }
         const Colour colour = hot ? Highlight : Text;
+        if (item.mark != UiMarkNone) DrawMark(renderer, item.rect, item.mark, colour);
         DrawLabel(renderer, item.label, g_regular, WindowLeft(item.rect.left + view.itemTextIndent),
                   CentredTop(item.rect, g_regular), 0, colour);
         if (item.shortcut != nullptr) {
@@ -106,6 +148,7 @@ void DrawOverlay(SDL_Renderer* renderer, const PicturePlacement& placement, void
         LoadIcon();
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    DrawHint(renderer, g_hintView);
     DrawMenuBar(renderer, g_menuView);
     if (g_aboutView.open) {
         DrawAbout(renderer, g_aboutView);
@@ -173,7 +216,7 @@ namespace {
 
 void SetOverlayState()
 {
-    GfxSetOverlayState(g_uiDevice, OverlayDigest(g_menuView, g_aboutView));
+    GfxSetOverlayState(g_uiDevice, OverlayDigest(g_menuView, g_aboutView, g_hintView));
 }
 
 }  // namespace
@@ -208,6 +251,16 @@ void UiShowAbout(const UiAboutView& view)
     FindLabel(view.title, g_bold);
     for (int32_t i = 0; i < view.lineCount && i < UiMaxBoxLines; ++i) FindLabel(view.lines[i], g_regular);
     FindLabel(view.okLabel, g_regular);
+}
+
+void UiShowHint(const UiHintView& view)
+{
+    g_hintView = view;
+    if (g_uiDevice == nullptr) {
+        return;
+    }
+    SetOverlayState();
+    if (view.line != nullptr) FindLabel(view.line, g_regular);
 }
 
 void UiRedraw()

@@ -113,7 +113,7 @@ class KeepSession(Session):
 
         self.key("F1")
         self.shot_until("how-to-play", lambda shot: self.is_caption(self.pixel(shot, 200, 38)) and
-                        self.is_face(self.pixel(shot, 300, 420)), "F1 shows no How to Play box")
+                        self.is_face(self.pixel(shot, 300, 440)), "F1 shows no How to Play box")
         self.key("Escape")
         self.wait_for(moved, "how-to-play-closed", 10)
         if self.game.poll() is not None:

@@ -5,7 +5,8 @@ Unpacks the zip into a temporary folder with a fresh Wine prefix of its own
 and starts the game from another folder, so that it must find its data
 beside the exe. Its frame must open at the screen's top left. Compares the window's board with the Linux tolvane-sim's
 frame at the start and after clicks on cells 10 and 11 once the move has
-played out (not one pixel of the board may differ); opens the About box
+played out (not one pixel of the board may differ), the move heard through
+SDL's disk audio driver (samples that are not silence in its file); opens the About box
 with Alt+H and A and closes it with Escape; ends the game with Escape and
 checks status 0, the settings file in %APPDATA%\\Tolvane; with the display
 at 150 % and no settings, the first window must open at 960 by 720; and
@@ -89,6 +90,10 @@ class WinePlay(Session):
         elsewhere = os.path.join(self.world.root, "elsewhere")
         os.makedirs(elsewhere)
         run(self.env, "xdotool", "mousemove", "1000", "740")
+        # The game's sound goes through SDL's disk driver into a file of the
+        # test's own, where the move must be heard.
+        sound_file = os.path.join(self.world.root, "sound.raw")
+        self.env = dict(self.env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound_file)
         started = time.monotonic()
         self.game = subprocess.Popen(["wine", exe], cwd=elsewhere, env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=open(os.path.join(args.out, "stdout.txt"), "w"),
@@ -134,6 +139,12 @@ class WinePlay(Session):
         log(f"ended {time.monotonic() - asked:.2f} s after Escape with status {status}")
         if status != 0:
             raise Failure(f"exit status {status} after Escape")
+        with open(sound_file, "rb") as f:
+            sound = f.read()
+        loud = sum(1 for i in range(0, len(sound) - 1, 2) if sound[i] or sound[i + 1])
+        log(f"sound: {len(sound) // 2} samples written, {loud} not silent")
+        if loud < 22050:
+            raise Failure(f"the move wrote {loud} samples that are not silent into {sound_file}")
 
         settings = os.path.join(self.world.user_folder(), "AppData", "Roaming", "Tolvane", "settings")
         if not os.path.isfile(settings):
