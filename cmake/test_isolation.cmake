@@ -26,7 +26,7 @@ function(tolvane_add_home_watch)
   foreach(mode IN ITEMS before after)
     add_test(NAME home-watch.${mode}
       COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DSTATE=${TOLVANE_TEST_HOME}/home-watch.txt
-        -DTEST_HOME=${TOLVANE_TEST_HOME} -P ${PROJECT_SOURCE_DIR}/tests/home_watch.cmake)
+        -DTEST_HOME=${TOLVANE_TEST_HOME} -P ${PROJECT_SOURCE_DIR}/tests/tree/home_watch.cmake)
   endforeach()
   set_tests_properties(home-watch.before PROPERTIES FIXTURES_SETUP home-watch LABELS home
     PASS_REGULAR_EXPRESSION "home watch: noted [0-9]+ entries")

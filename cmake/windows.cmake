@@ -94,81 +94,18 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-add_executable(tolvane-win-tests
-  tests/about_test.cpp
-  tests/board_keys_test.cpp
-  tests/cell_pass_test.cpp
-  tests/data_folder_win_test.cpp
-  tests/display_error_test.cpp
-  tests/fake_shell.cpp
-  tests/files_win_test.cpp
-  tests/frame_test.cpp
-  tests/input_test.cpp
-  tests/kept_game_win_test.cpp
-  tests/layout_test.cpp
-  tests/loop_test.cpp
-  tests/main_loop_test.cpp
-  tests/menu_test.cpp
-  tests/phase_test.cpp
-  tests/random_test.cpp
-  tests/scan_test.cpp
-  tests/settings_win_test.cpp
-  tests/swap_test.cpp
-  tests/test_environment_win.cpp
-  tests/test_support.cpp
-  platform/window/display_error.cpp
-)
-target_link_libraries(tolvane-win-tests PRIVATE tolvane-shell tolvane-script tolvane-core tolvane-gfx-record
-  tolvane-audio-record
-  tolvane-render tolvane-board tolvane-files tolvane-picture tolvane-tree gtest_main)
+# Python for the end-to-end tests, Debian's own (its Pillow).
+find_program(TOLVANE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+# The tests' folders: the rooms' portable cases, the runner's own tests and
+# the end-to-end tests under Wine.
+add_subdirectory(tests)
+
+# The rooms' portable cases in one program, so that Wine starts once to
+# list them.
+get_property(tolvane_windows_tests GLOBAL PROPERTY TOLVANE_WINDOWS_TEST_SOURCES)
+add_executable(tolvane-win-tests ${tolvane_windows_tests} platform/window/display_error.cpp)
+target_link_libraries(tolvane-win-tests PRIVATE tolvane-shell tolvane-script tolvane-core tolvane-fake-shell
+  tolvane-test-support tolvane-gfx-record tolvane-audio-record tolvane-render tolvane-board tolvane-files tolvane-picture tolvane-tree
+  gtest_main)
 gtest_discover_tests(tolvane-win-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   PROPERTIES LABELS windows FIXTURES_REQUIRED wine TIMEOUT 120)
-
-# The prefix made before the first test, its server ended after the last.
-add_test(NAME wine-start COMMAND env TOLVANE_WINE_DIR=${tolvane_wine_dir} ${tolvane_wine_run} --start)
-set_tests_properties(wine-start PROPERTIES LABELS windows FIXTURES_SETUP wine TIMEOUT 180
-  PASS_REGULAR_EXPRESSION "wine: prefix ready")
-add_test(NAME wine-end COMMAND env TOLVANE_WINE_DIR=${tolvane_wine_dir} ${tolvane_wine_run} --end)
-set_tests_properties(wine-end PROPERTIES LABELS windows FIXTURES_CLEANUP wine TIMEOUT 60
-  PASS_REGULAR_EXPRESSION "wine: server ended")
-
-# A program that crashes under the runner ends with a non-zero status at
-# once, neither hanging on a dialog nor passing as status 0.
-add_executable(tolvane-wine-crash tests/wine/crash.cpp)
-add_test(NAME wine-crash-status
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine/crash_status.sh $<TARGET_FILE:tolvane-wine-crash>)
-set_tests_properties(wine-crash-status PROPERTIES LABELS windows FIXTURES_REQUIRED wine TIMEOUT 120
-  ENVIRONMENT TOLVANE_WINE_DIR=${tolvane_wine_dir}
-  PASS_REGULAR_EXPRESSION "wine crash status: passed")
-
-# The end-to-end tests: the zip's game under Wine in Xvfb with openbox
-# against the Linux tolvane-sim, tolvane-sim.exe against the Linux one, and
-# the installer's silent install and uninstall. The Linux sim is the one
-# test.sh builds beside this tree.
-find_program(TOLVANE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-set(TOLVANE_LINUX_SIM ${CMAKE_CURRENT_SOURCE_DIR}/build/tolvane-sim CACHE FILEPATH
-  "The Linux tolvane-sim the Windows build's frames are compared with")
-add_test(NAME wine-play-e2e
-  COMMAND ${TOLVANE_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/wine_play.py
-    --zip ${TOLVANE_ZIP} --sim ${TOLVANE_LINUX_SIM} --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-wine)
-set_tests_properties(wine-play-e2e PROPERTIES LABELS "windows;wine-e2e" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "windows end-to-end under wine: passed")
-add_test(NAME wine-sim
-  COMMAND ${TOLVANE_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/wine_sim.py
-    --sim-exe $<TARGET_FILE:tolvane-sim> --runner ${tolvane_wine_run} --sim ${TOLVANE_LINUX_SIM})
-set_tests_properties(wine-sim PROPERTIES LABELS "windows;wine-e2e" TIMEOUT 300 FIXTURES_REQUIRED wine
-  ENVIRONMENT TOLVANE_WINE_DIR=${tolvane_wine_dir}
-  PASS_REGULAR_EXPRESSION "windows sim under wine: passed")
-add_test(NAME wine-texts
-  COMMAND ${TOLVANE_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/wine_texts.py
-    --exe $<TARGET_FILE:tolvane> --runner ${tolvane_wine_run} --zip ${TOLVANE_ZIP}
-    --how-to-play ${CMAKE_CURRENT_SOURCE_DIR}/app/how_to_play.txt)
-set_tests_properties(wine-texts PROPERTIES LABELS windows TIMEOUT 120 FIXTURES_REQUIRED wine
-  ENVIRONMENT TOLVANE_WINE_DIR=${tolvane_wine_dir}
-  PASS_REGULAR_EXPRESSION "windows texts: passed")
-add_test(NAME wine-installer
-  COMMAND ${TOLVANE_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/wine_installer.py
-    --installer ${TOLVANE_INSTALLER} --zip ${TOLVANE_ZIP} --version ${PROJECT_VERSION}
-    --out ${CMAKE_CURRENT_BINARY_DIR}/e2e-installer)
-set_tests_properties(wine-installer PROPERTIES LABELS "windows;wine-e2e" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "windows installer under wine: passed")

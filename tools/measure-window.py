@@ -59,7 +59,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from window_play import run  # noqa: E402
+from game_window import run  # noqa: E402
 from xserver import Failure, start_xvfb  # noqa: E402
 
 # The 640 by 480 window: the menu bar's 20 rows, then the client area with

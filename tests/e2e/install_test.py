@@ -19,7 +19,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fonts import DEJAVU, fontconfig_file  # noqa: E402
 from installed_game import outcome, play_installed  # noqa: E402
-from window_play import Failure  # noqa: E402
+from game_window import Failure  # noqa: E402
 
 APP_ID = "org.tolvane.Tolvane"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)

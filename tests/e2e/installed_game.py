@@ -9,7 +9,7 @@ import sys
 import tempfile
 import time
 
-from window_play import (REST_X, REST_Y, SHARE_TOLERANCE, Failure, board_region, difference,
+from game_window import (REST_X, REST_Y, SHARE_TOLERANCE, Failure, board_region, difference,
                          frame_region, run, screenshot, simulate, window_origin, write_png)
 from xserver import start_xvfb
 

@@ -15,7 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from installed_game import outcome, play_installed  # noqa: E402
-from window_play import Failure  # noqa: E402
+from game_window import Failure  # noqa: E402
 
 APP_ID = "org.tolvane.Tolvane"
 

@@ -19,7 +19,7 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import log, run  # noqa: E402
+from game_window import log, run  # noqa: E402
 from xserver import Failure, play_session, start_xvfb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1280, 800

@@ -28,8 +28,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import log, run  # noqa: E402
-from xserver import Failure, play_session, start_xvfb  # noqa: E402
+from game_window import log, run  # noqa: E402
+from xserver import Failure, play_session, start_openbox, start_xvfb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 APP_ID = "org.tolvane.Tolvane"
@@ -132,9 +132,7 @@ class HiDpiSession:
             self.env.pop(name, None)
         subprocess.run(["xrdb", "-merge"], input="Xft.dpi: 192\n", text=True, env=self.env, check=True, timeout=10)
         log("xrdb: " + run(self.env, "xrdb", "-query").strip().replace("\t", " "))
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+        self.wm = start_openbox(self.env)
 
         first = os.path.join(self.work, "first")
         self.launch(first)

@@ -22,7 +22,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import (HUD_ROWS, MENU_BAR, REST_X, REST_Y, Failure, Session, main,  # noqa: E402
+from game_window import (HUD_ROWS, MENU_BAR, REST_X, REST_Y, Failure, Session, main,  # noqa: E402
                          difference, run, simulate)
 
 TITLE = "Tolvane~ 평화의 세계"

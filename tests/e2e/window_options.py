@@ -23,10 +23,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import REST_X, REST_Y, Failure, log, main, run  # noqa: E402
+from game_window import REST_X, REST_Y, Failure, log, main, run  # noqa: E402
 from window_size import (CLIENT_H, CLIENT_W, MENU_BAR, SCREEN_H, SCREEN_W, SizeSession, crop,  # noqa: E402
                          near, simulate_at)
-from xserver import start_xvfb  # noqa: E402
+from xserver import start_openbox, start_xvfb  # noqa: E402
 
 # The look of the shell: the lit item's blue, the text's black, the
 # menus' grey face and the hint's yellow frame.
@@ -101,8 +101,7 @@ class OptionsSession(SizeSession):
             self.env.pop(name, None)
         # No sound card here: the game plays silently.
         self.env["SDL_AUDIODRIVER"] = "dummy"
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        self.wm = start_openbox(self.env)
         try:
             self.play_under_wm(start_frame)
         finally:
@@ -147,7 +146,6 @@ class OptionsSession(SizeSession):
         log(f"{name}: gone after three seconds, the window as before -> {path}")
 
     def play_under_wm(self, start_frame):
-        time.sleep(1.0)
         run(self.env, "xdotool", "mousemove", str(SCREEN_W - 10), str(SCREEN_H - 10))
         self.launch("first")
         self.wait_geometry(640, 480, "first start")

@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xserver import Failure, XServer  # noqa: E402
-from window_play import Session, screenshot, window_origin  # noqa: E402
+from game_window import Session, screenshot, window_origin  # noqa: E402
 
 # A signal wakes the game's wait at once; should that wake-up be lost, the
 # game tries again every quarter of a second. Two seconds leave room for

@@ -25,9 +25,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import (REST_X, REST_Y, SHARE_TOLERANCE, Failure, Session, difference,  # noqa: E402
+from game_window import (REST_X, REST_Y, SHARE_TOLERANCE, Failure, Session, difference,  # noqa: E402
                          log, main, read_png, run, write_png)
-from xserver import frame_geometry, start_xvfb  # noqa: E402
+from xserver import frame_geometry, start_openbox, start_xvfb  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 MENU_BAR, CLIENT_W, CLIENT_H, HUD_ROWS = 20, 640, 460, 16
@@ -126,6 +126,7 @@ class SizeSession(Session):
                 shutil.copy(os.path.join(args.resources, name), self.work)
         rest = [f"move {REST_X} {REST_Y}", "tick"]
         start_frame = simulate_at(args.sim, self.work, "start2x", 2, rest)
+        self.picked_frame = simulate_at(args.sim, self.work, "picked2x", 2, rest + ["click 10", "tick"])
         moved_frame = simulate_at(args.sim, self.work, "moved2x", 2, rest + [
             "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"])
 
@@ -135,8 +136,7 @@ class SizeSession(Session):
                         XDG_DATA_HOME=os.path.join(self.work, "data"))
         for name in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "TOLVANE_TICK_LOG", "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        self.wm = start_openbox(self.env)
         try:
             self.play_under_wm(start_frame, moved_frame, config)
         finally:
@@ -147,7 +147,6 @@ class SizeSession(Session):
             self.wm.wait(timeout=10)
 
     def play_under_wm(self, start_frame, moved_frame, config):
-        time.sleep(1.0)
         run(self.env, "xdotool", "mousemove", str(SCREEN_W - 10), str(SCREEN_H - 10))
         self.launch("first")
         # A 1920x1080 screen is too small for a first start at 2x.
@@ -164,7 +163,8 @@ class SizeSession(Session):
         self.wait_for(start_frame, "2x-start", 20)
 
         self.click_cell(10)
-        time.sleep(0.3)
+        # The pick locks input until the next tick, the one that draws it.
+        self.wait_for(self.picked_frame, "2x-picked", 10)
         self.click_cell(11)
         self.move(REST_X, REST_Y)
         self.wait_for(moved_frame, "2x-after-move", 150)

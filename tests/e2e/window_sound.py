@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import REST_X, REST_Y, Session, main, run, simulate  # noqa: E402
+from game_window import REST_X, REST_Y, Session, main, run, simulate  # noqa: E402
 from xserver import Failure, log  # noqa: E402
 
 

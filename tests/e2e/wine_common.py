@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import time
 
-from xserver import Failure, log, start_xvfb
+from xserver import Failure, log, start_openbox, start_xvfb
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PREFIX_SH = os.path.join(HERE, "..", "wine", "prefix.sh")
@@ -67,18 +67,7 @@ class WineWorld:
 
     def start_display(self, width=1024, height=768):
         self.server, self.display = start_xvfb(width, height)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(), stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # openbox owns the screen once it names itself on the root window.
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
-                                   capture_output=True, text=True, timeout=10)
-            if "window id" in probe.stdout:
-                break
-            time.sleep(0.2)
-        else:
-            raise Failure("openbox did not start within 20 s")
+        self.wm = start_openbox(self.env())
         log(f"Xvfb with openbox on {self.display}")
 
     def wine(self, *args, timeout=60, **kwargs):

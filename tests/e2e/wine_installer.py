@@ -30,7 +30,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_common import WineWorld, log  # noqa: E402
-from window_play import Failure, run, screenshot  # noqa: E402
+from game_window import Failure, run, screenshot  # noqa: E402
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tolvane"
 # Under C:, so that its path holds a space as Program Files does; its

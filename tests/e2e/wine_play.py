@@ -27,7 +27,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_common import WineWorld  # noqa: E402
 from xserver import frame_geometry, log, play_session  # noqa: E402
-from window_play import REST_X, REST_Y, Failure, Session, run, simulate  # noqa: E402
+from game_window import REST_X, REST_Y, Failure, Session, run, simulate  # noqa: E402
 
 
 class WinePlay(Session):
@@ -78,6 +78,7 @@ class WinePlay(Session):
         os.makedirs(sim_dir)
         sim_env = dict(os.environ)
         start_frame = simulate(args.sim, sim_dir, "start", [f"move {REST_X} {REST_Y}", "tick"], sim_env)
+        picked_frame = simulate(args.sim, sim_dir, "picked", ["click 10", "tick"], sim_env)
         moved_frame = simulate(args.sim, sim_dir, "moved", [
             "click 10", "tick", "click 11", f"move {REST_X} {REST_Y}", "settle", "tick"], sim_env)
 
@@ -112,8 +113,8 @@ class WinePlay(Session):
         self.move(REST_X, REST_Y)
         self.wait_for(start_frame, "start", 30)
         self.click_cell(10)
-        # The pick locks input until the next tick.
-        time.sleep(0.5)
+        # The pick locks input until the next tick, the one that draws it.
+        self.wait_for(picked_frame, "picked", 15)
         self.click_cell(11)
         self.move(REST_X, REST_Y)
         time.sleep(1.0)

@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import Failure, read_png  # noqa: E402
+from game_window import Failure, read_png  # noqa: E402
 
 SESSION = ["move 600 440", "tick", "click 10", "tick", "click 11", "move 600 440", "settle", "tick 3", "dump"]
 

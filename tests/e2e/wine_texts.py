@@ -17,7 +17,7 @@ import sys
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_play import Failure  # noqa: E402
+from game_window import Failure  # noqa: E402
 
 
 def how_to_play_lines(path):

@@ -33,6 +33,23 @@ def play_session(session, passed):
     return 0
 
 
+def start_openbox(env):
+    """Starts openbox in the server env names; returns its process once it
+    owns the screen, which it shows by naming itself on the root window."""
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                               capture_output=True, text=True, timeout=10)
+        if "window id" in probe.stdout:
+            return wm
+        time.sleep(0.2)
+    wm.kill()
+    wm.wait(timeout=10)
+    raise Failure("openbox did not start within 20 s")
+
+
 def start_xvfb(width=1024, height=768):
     """Starts Xvfb on a display number it picks itself; returns the server's
     process and the display name."""
