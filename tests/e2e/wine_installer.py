@@ -248,8 +248,23 @@ def main():
             time.sleep(1.5)
             path = os.path.join(args.out, "03-uninstaller-done.png")
             screenshot(world.env(), path)
-            key(world, window, "Return")
-            uninstaller.wait(timeout=30)
+            # Close on the last page, on whichever uninstaller window stands
+            # (a window that went away meanwhile is no failure), until none
+            # does: the uninstaller started returns at once, its copy in the
+            # temporary folder runs the pages.
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline:
+                found = subprocess.run(["xdotool", "search", "--name", "^Tolvane .* Uninstall"], env=world.env(),
+                                       capture_output=True, text=True, timeout=20).stdout.split()
+                if not found:
+                    break
+                for standing in found:
+                    subprocess.run(["xdotool", "windowactivate", "--sync", standing], env=world.env(),
+                                   capture_output=True, timeout=20)
+                    subprocess.run(["xdotool", "key", "--window", standing, "Return"], env=world.env(),
+                                   capture_output=True, timeout=20)
+                time.sleep(0.5)
+            uninstaller.wait(timeout=10)
         finally:
             if uninstaller.poll() is None:
                 uninstaller.kill()
