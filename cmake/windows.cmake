@@ -104,7 +104,7 @@ add_subdirectory(tests)
 # list them.
 get_property(tolvane_windows_tests GLOBAL PROPERTY TOLVANE_WINDOWS_TEST_SOURCES)
 add_executable(tolvane-win-tests ${tolvane_windows_tests} platform/window/display_error.cpp)
-target_link_libraries(tolvane-win-tests PRIVATE tolvane-shell tolvane-script tolvane-core tolvane-fake-shell
+target_link_libraries(tolvane-win-tests PRIVATE tolvane-shell tolvane-keep tolvane-say tolvane-script tolvane-core tolvane-fake-shell
   tolvane-test-support tolvane-gfx-record tolvane-audio-record tolvane-render tolvane-board tolvane-files tolvane-picture tolvane-tree
   gtest_main)
 gtest_discover_tests(tolvane-win-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

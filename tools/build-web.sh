@@ -262,7 +262,9 @@ echo "build-web: game built in $((SECONDS - start)) s"
 # The site: the game and the larger sheets, then the page around them
 # (tools/web-page.sh: the page, the manifest, the icons and the service
 # worker, whose list names every file then at the site's top level).
-rm -f "$build"/*.js "$build"/*.wasm "$build"/*.data "$build"/*.pdn
+# Only the site's files lie at the folder's top: those of an earlier build
+# go first.
+find "$build" -maxdepth 1 -type f -delete
 cp "$cmake_dir/tolvane.js" "$cmake_dir/tolvane.wasm" "$cmake_dir/tolvane.data" "$build/"
 cp "$root"/resources/tile@*.pdn "$build/"
 if [[ -x "$root/tools/web-page.sh" ]]; then

@@ -38,4 +38,5 @@ void PlayEffect(SoundEffect effect, int32_t pitch);
 // Stops every effect that is sounding.
 void SilenceAudio();
 // Releases the effects and closes the device; safe to call when closed.
+// A later StartAudio tries the device again, a failed one too.
 void StopAudio();

@@ -126,6 +126,7 @@ void SilenceAudio()
 
 void StopAudio()
 {
+    g_failed = false;
     if (!g_opened) return;
     Mix_HaltChannel(-1);
     Free(g_pick);

@@ -7,5 +7,6 @@ const char* FilesHelp()
     return "  XDG_DATA_HOME, XDG_DATA_DIRS   where installed data is looked for; the game in\n"
            "                                 progress and the best scores are kept in\n"
            "                                 XDG_DATA_HOME/tolvane/ (game, scores)\n"
-           "  XDG_CONFIG_HOME                where the window's size is kept (tolvane/settings)\n";
+           "  XDG_CONFIG_HOME                where the window's size and the options are kept\n"
+           "                                 (tolvane/settings)\n";
 }

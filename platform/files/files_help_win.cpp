@@ -5,7 +5,8 @@
 
 const char* FilesHelp()
 {
-    return "  APPDATA                        the game in progress, the best scores and the\n"
-           "                                 window's size are kept in %APPDATA%\\Tolvane\\\n"
+    return "  APPDATA                        the game in progress, the best scores, the\n"
+           "                                 window's size and the options are kept in\n"
+           "                                 %APPDATA%\\Tolvane\\\n"
            "                                 (game, scores, settings)\n";
 }

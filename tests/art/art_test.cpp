@@ -27,7 +27,7 @@ constexpr int kTile = 64;
 const char* const kIcons[] = {"icon16.png", "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png"};
 const char* const kOutputs[] = {"tile.pdn", "tile@2x.pdn", "tile@3x.pdn", "tile@4x.pdn", "icon16.png",
                                 "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png",
-                                "tolvane.ico", "installer.bmp"};
+                                "icon192.png", "icon512.png", "tolvane.ico", "installer.bmp"};
 
 struct Decoded {
     int width = 0;
@@ -107,7 +107,8 @@ TEST_F(ArtOutput, SameBytesOnEveryRun) {
 TEST_F(ArtOutput, IconsAreSquareAtTheirNamedSizeWithSharpEdges) {
     const struct { const char* name; int size; } icons[] = {
         {"icon16.png", 16}, {"icon32.png", 32}, {"icon48.png", 48},
-        {"icon64.png", 64}, {"icon128.png", 128}, {"icon256.png", 256}};
+        {"icon64.png", 64}, {"icon128.png", 128}, {"icon256.png", 256},
+        {"icon192.png", 192}, {"icon512.png", 512}};
     for (const auto& icon : icons) {
         SCOPED_TRACE(icon.name);
         Decoded image = DecodePng(first[icon.name]);

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Plays the real game's sound through SDL's disk audio driver in Xvfb.
 
-Three starts of the game, each in its own Xvfb: with SDL_AUDIODRIVER=disk
+Four starts of the game, each in its own Xvfb: with SDL_AUDIODRIVER=disk
 a click on cell 10 and one on cell 11 write samples that are not silence
 into SDL_DISKAUDIOFILE, and the window is the sim's board after that move
-(played out with Shift held); after M the same move writes silence only;
+(played out with Shift held); after M the same move writes silence only
+and the settings keep "sound off"; with "sound off" kept in the settings
+no device opens during the move, and M then opens it for the next click;
 with SDL_AUDIODRIVER naming a driver that does not exist the game starts,
 says so in one line, plays the same move to the same board and ends with
 status 0 on Escape. Screenshots go to the --out folder.
@@ -31,14 +33,20 @@ def samples_of(path):
 
 
 class SoundSession(Session):
-    def start_with(self, name, driver):
+    def settings_path(self):
+        return os.path.join(os.environ["XDG_CONFIG_HOME"], "tolvane", "settings")
+
+    def start_with(self, name, driver, settings=None):
         """Starts the game with SDL_AUDIODRIVER=driver (and the disk file
-        beside the session), its output files named after name."""
-        # Each start is a first start: no kept game, no kept settings.
+        beside the session), its output files named after name, with no
+        kept game and no settings but the given lines."""
         shutil.rmtree(os.path.join(self.work, "data"), ignore_errors=True)
-        config = os.environ.get("XDG_CONFIG_HOME")
-        if config and os.path.exists(os.path.join(config, "tolvane", "settings")):
-            os.remove(os.path.join(config, "tolvane", "settings"))
+        if os.path.exists(self.settings_path()):
+            os.remove(self.settings_path())
+        if settings is not None:
+            os.makedirs(os.path.dirname(self.settings_path()), exist_ok=True)
+            with open(self.settings_path(), "w") as f:
+                f.write(settings)
         os.environ["SDL_AUDIODRIVER"] = driver
         os.environ["SDL_DISKAUDIOFILE"] = os.path.join(self.work, f"{name}.raw")
         self.start_game()
@@ -100,6 +108,7 @@ class SoundSession(Session):
         if self.stderr_lines("sound-on"):
             raise Failure(f"sound on: standard error {self.stderr_lines('sound-on')!r}")
 
+        # Sound switched off with M in a game that sounds: the move is silent.
         raw = self.start_with("sound-off", "disk")
         self.move(REST_X, REST_Y)
         self.wait_for(start_frame, "sound-off-start", 20)
@@ -107,9 +116,32 @@ class SoundSession(Session):
         self.move_and_settle("sound-off")
         self.stop("sound off")
         samples = samples_of(raw)
-        log(f"sound off: {len(samples)} samples written, {sum(1 for s in samples if s)} not silent")
+        log(f"sound off with M: {len(samples)} samples written, {sum(1 for s in samples if s)} not silent")
         if len(samples) < 22050 or any(samples):
             raise Failure("sound off (M): the move wrote samples that are not silent")
+        with open(self.settings_path()) as f:
+            if "sound off" not in f.read().splitlines():
+                raise Failure("after M the settings file does not say sound off")
+
+        # Kept off in the settings: the game opens no device; the move is
+        # silent, and M then opens it and a click is heard.
+        raw = self.start_with("kept-off", "disk", "sound off\n")
+        self.move(REST_X, REST_Y)
+        self.wait_for(start_frame, "kept-off-start", 20)
+        self.move_and_settle("kept-off")
+        if os.path.exists(raw):
+            raise Failure("with sound off in the settings the game opened the audio device")
+        self.key("m")
+        time.sleep(0.5)
+        self.click_cell(20)
+        self.move(REST_X, REST_Y)
+        time.sleep(1.0)
+        self.stop("sound kept off, then M")
+        samples = samples_of(raw) if os.path.exists(raw) else []
+        loud = sum(1 for s in samples if s)
+        log(f"sound kept off, then M and a click: {len(samples)} samples written, {loud} not silent")
+        if loud < 100:
+            raise Failure("after M in a game started silent, a click was not heard")
 
         self.start_with("no-driver", "no-such-driver")
         self.move(REST_X, REST_Y)

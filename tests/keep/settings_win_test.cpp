@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings.h"
+#include "app/keep/settings.h"
 
 namespace {
 
@@ -67,6 +67,17 @@ TEST(SettingsWindows, SavedIntoNewFoldersAndReadBack)
     }
     EXPECT_EQ(text, "# Tolvane's window when the game last ended, and the player's options.\nwidth 1920\nheight "
                     "1440\nfullscreen 1\nmaximised 0\nspeed normal\nsound on\nframe-rate on\n");
+    // The options read back as written, from the same folder.
+    const Options chosen{SpeedInstant, false, false};
+    ASSERT_TRUE(SaveSettings(path, WindowShape{1280, 960, false, false}, chosen, reason)) << reason;
+    WindowShape shape{};
+    Options read;
+    std::vector<std::string> warnings;
+    ASSERT_EQ(LoadSettings(path, shape, read, warnings, reason), SettingsRead::Loaded) << reason;
+    EXPECT_EQ(read.speed, SpeedInstant);
+    EXPECT_FALSE(read.sound);
+    EXPECT_FALSE(read.frameRate);
+    EXPECT_TRUE(warnings.empty());
     // Nothing but the settings file beside it.
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(fs::u8path(appData + "\\Tolvane"))) {
