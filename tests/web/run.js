@@ -279,6 +279,15 @@ class Visit {
     return image;
   }
 
+  // The whole viewport as the screen shows it, saved under name.
+  async pageShot(name) {
+    const file = path.join(this.test.out, `${this.test.name}-${name}.png`);
+    const size = await this.page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    fs.writeFileSync(file, await within(30, `screenshot ${name}`, this.page.screenshot({
+      clip: {x: 0, y: 0, width: size[0], height: size[1]}, captureBeyondViewport: false, type: "png"})));
+    return file;
+  }
+
   // A point of the picture (its own pixels) in the page's CSS pixels.
   async pagePoint(x, y) {
     const box = await this.canvas();
@@ -530,7 +539,7 @@ const CASES = [
       expect(box.width === cw && box.height === ch && Math.round(box.x) === x && Math.round(box.y) === y,
              `at ${w}x${h} the canvas is ${JSON.stringify(box)}, not ${cw}x${ch} at ${x},${y}`);
       await visit.rest();
-      await visit.shot(`at-${w}x${h}`);
+      await visit.pageShot(`page-${w}x${h}`);
     }
     // A change of devicePixelRatio alone (a zoom, another screen).
     await visit.page.setViewport({width: 640, height: 480, deviceScaleFactor: 1.5});
