@@ -185,7 +185,9 @@ class Browser {
 
   async launch() {
     const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                   "--disable-component-update", "--disable-sync", "--hide-scrollbars", "--mute-audio"];
+                   "--disable-component-update", "--disable-sync", "--hide-scrollbars", "--mute-audio",
+                   // A container's /dev/shm is small; Chromium's shared memory goes to /tmp then.
+                   "--disable-dev-shm-usage"];
     if (typeof process.getuid === "function" && process.getuid() === 0) flags.push("--no-sandbox");
     this.browser = await within(60, "starting chromium", this.puppeteer.launch({
       executablePath: "/usr/bin/chromium",
@@ -778,6 +780,9 @@ const CASES = [
     log(`  first load: ${names.length} files, ${raw} bytes, ${gzip} gzip; first frame ${firstFrame.toFixed(0)} ms ` +
         "after navigation");
     expect(gzip <= FIRST_LOAD_GZIP_LIMIT, `the first load is ${gzip} bytes gzip, over ${FIRST_LOAD_GZIP_LIMIT}`);
+    // Its time is measured by tools/measure-web.js on a quiet machine; here,
+    // beside the rest of the suite, only a start gone badly slow fails.
+    expect(firstFrame < 3000, `the first frame came ${firstFrame.toFixed(0)} ms after navigation`);
     expect(!names.some((name) => /tile@\dx/.test(name)), `a larger sheet fetched for a 640x480 screen: ${names}`);
   }},
 ];
