@@ -17,7 +17,7 @@
 #include "platform/gfx/gfx_internal.h"
 #include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
-#include "platform/window/window.h"
+#include "platform/window/window_sdl.h"
 
 namespace {
 
@@ -340,6 +340,7 @@ bool GfxWriteFrame(GfxDevice* device, const char* path)
         SDL_RenderFlush(device->renderer);
         return SaveSurface(device->target, path);
     }
+    SyncWindowPixels(device);
     DrawFrame(device, *device->shown);
     const GfxRect area = WindowRect(device->placement, GfxRect{ClientLeft, ClientTop, ClientLeft + GfxFrameWidth,
                                                                 ClientTop + GfxFrameHeight});
