@@ -90,6 +90,10 @@ bool Make(Display* display, Window window, int32_t width, int32_t height)
     if (b.segment.shmid >= 0) {
         void* at = shmat(b.segment.shmid, nullptr, 0);
         b.segment.shmaddr = at != reinterpret_cast<void*>(-1) ? static_cast<char*>(at) : nullptr;
+        // Gone with the last detach, whatever ends the game from here on:
+        // marked at once, before the round trips of the server's attach.
+        // Linux lets the server attach a segment so marked.
+        shmctl(b.segment.shmid, IPC_RMID, nullptr);
     }
     if (b.segment.shmaddr != nullptr) {
         b.image->data = b.segment.shmaddr;
@@ -104,8 +108,6 @@ bool Make(Display* display, Window window, int32_t width, int32_t height)
         XSetErrorHandler(before);
         if (g_attachFailed) b.attached = false;
     }
-    // Gone with the last detach, whatever ends the game.
-    if (b.segment.shmid >= 0) shmctl(b.segment.shmid, IPC_RMID, nullptr);
     if (b.attached) b.gc = XCreateGC(display, window, 0, nullptr);
     if (!b.attached || b.gc == nullptr) {
         Release();

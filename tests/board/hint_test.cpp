@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/tick.h"
+#include "app/play/tick.h"
 #include "board/board.h"
 #include "board/hint.h"
 #include "board/random.h"

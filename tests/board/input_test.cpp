@@ -1,9 +1,9 @@
 // Pointer moves and button releases on the board.
 #include <gtest/gtest.h>
 
-#include "app/loop.h"
+#include "app/play/loop.h"
 #include "board/input.h"
-#include "app/tick.h"
+#include "app/play/tick.h"
 #include "tests/support/test_support.h"
 
 namespace {

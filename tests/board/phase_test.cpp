@@ -1,8 +1,8 @@
 // The phase machine: a move tick by tick.
 #include <gtest/gtest.h>
 
-#include "app/loop.h"
-#include "app/tick.h"
+#include "app/play/loop.h"
+#include "app/play/tick.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/loop.h"
+#include "app/play/loop.h"
 #include "board/game.h"
 #include "board/input.h"
 #include "board/random.h"
 #include "board/saved_game.h"
-#include "app/tick.h"
+#include "app/play/tick.h"
 #include "render/frame.h"
 #include "tests/support/test_support.h"
 

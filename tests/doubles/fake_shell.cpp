@@ -12,11 +12,11 @@
 
 #include <unistd.h>
 
-#include "app/dispatch.h"
-#include "app/loop.h"
-#include "app/main_loop.h"
-#include "app/menu.h"
-#include "app/shell_state.h"
+#include "app/shell/dispatch.h"
+#include "app/play/loop.h"
+#include "app/shell/main_loop.h"
+#include "app/shell/menu.h"
+#include "app/shell/shell_state.h"
 #include "tests/doubles/graphics_record.h"
 #include "tests/support/test_environment.h"
 #include "platform/shell_view/shell_view.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Debian package, without installing anything on this machine: cpack
 builds it in the build folder, its control fields and its contents are
-checked (dpkg-deb -f, -c), lintian reports no errors, and the game extracted
+checked (dpkg-deb -f, -c), lintian reports no errors and no missing
+hardening (bind-now, fortified functions, RELRO), and the game extracted
 from it (dpkg-deb -x) into a temporary folder starts from / in Xvfb, shows
 the board tolvane-sim draws and ends on Escape with status 0.
 
@@ -76,6 +77,15 @@ def check_lintian(deb):
         raise Failure(f"lintian reports errors (status {result.returncode}): {result.stdout.strip()}"
                       f" {result.stderr.strip()}")
     print(f"lintian: no errors, {len(tags)} warnings")
+    # Built with Debian's hardening flags: fortified calls, relocations
+    # read-only and bound at start-up.
+    hardening = ("hardening-no-bindnow", "hardening-no-fortify-functions", "hardening-no-relro")
+    result = subprocess.run(["lintian", "--display-info", "--tags", ",".join(hardening), deb],
+                            capture_output=True, text=True, timeout=300)
+    found = [line for line in result.stdout.splitlines() if any(tag in line for tag in hardening)]
+    if found:
+        raise Failure(f"lintian finds the package not hardened: {' '.join(found)}")
+    print("lintian: hardened (bindnow, fortify, relro)")
 
 
 def main():

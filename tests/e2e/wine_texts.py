@@ -35,7 +35,7 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--runner", required=True, help="the Wine runner, tests/wine/run.sh")
     parser.add_argument("--zip", required=True)
-    parser.add_argument("--how-to-play", required=True, help="the How to Play source, app/how_to_play.txt")
+    parser.add_argument("--how-to-play", required=True, help="the How to Play source, app/shell/how_to_play.txt")
     args = parser.parse_args()
     try:
         lines = how_to_play_lines(args.how_to_play)

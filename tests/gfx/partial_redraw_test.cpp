@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/loop.h"
+#include "app/play/loop.h"
 #include "board/board.h"
 #include "board/input.h"
 #include "board/random.h"
-#include "app/tick.h"
+#include "app/play/tick.h"
 #include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
 #include "render/draw_cell.h"

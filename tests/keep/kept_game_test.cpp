@@ -13,15 +13,15 @@
 #include <iterator>
 #include <string>
 
-#include "app/kept_game.h"
-#include "app/options.h"
+#include "app/keep/kept_game.h"
+#include "app/play/options.h"
 #include "board/game.h"
 #include "board/input.h"
 #include "board/random.h"
 #include "board/saved_game.h"
 #include "board/scores.h"
-#include "app/tick.h"
-#include "app/loop.h"
+#include "app/play/tick.h"
+#include "app/play/loop.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -59,7 +59,7 @@ struct KeptFixture : ::testing::Test {
             if (c == '/') c = '-';  // a parameterised test's name has its case after a slash
         }
         folder = ::testing::TempDir() + "kept-" + name + "-" + std::to_string(getpid());
-        std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
         warn = open_memstream(&warnings, &warningsSize);
         g_gameNumber = 1;
         g_highestGame = 1;
@@ -71,7 +71,7 @@ struct KeptFixture : ::testing::Test {
         LoadKept("", warn);
         std::fclose(warn);
         std::free(warnings);
-        std::system(("chmod -R u+rwx '" + folder + "' 2>/dev/null; rm -rf '" + folder + "'").c_str());
+        EXPECT_EQ(std::system(("chmod -R u+rwx '" + folder + "' 2>/dev/null; rm -rf '" + folder + "'").c_str()), 0);
     }
     std::string Warnings()
     {
@@ -394,7 +394,7 @@ TEST_F(KeptGame, AGameStartedWhileAnotherRunsSaysSoOnce)
     FileLock other;
     bool busy = false;
     int error = 0;
-    std::system(("mkdir -p '" + folder + "'").c_str());
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
     ASSERT_TRUE(LockFile(folder + "/running.lock", false, other, busy, error));
     LoadKept(folder, warn);
     PlayFirstMove(warn);
@@ -413,7 +413,7 @@ TEST_F(KeptGame, AGameStartedWhileAnotherRunsSaysSoOnce)
 TEST_F(KeptGame, FilesThatAreLinksStayLinksToTheNewFiles)
 {
     const std::string elsewhere = folder + "/elsewhere";
-    std::system(("mkdir -p '" + elsewhere + "'").c_str());
+    ASSERT_EQ(std::system(("mkdir -p '" + elsewhere + "'").c_str()), 0);
     ASSERT_EQ(symlink("elsewhere/my-game", Game().c_str()), 0);
     ASSERT_EQ(symlink((elsewhere + "/my-scores").c_str(), (folder + "/scores").c_str()), 0);
     LoadKept(folder, warn);
@@ -459,7 +459,7 @@ TEST_F(KeptGame, NewFilesLeftByKilledSavesGoOnceStale)
         Put(folder + "/" + name, "left over");
     }
     for (const char* name : {"game.new-Ab12Cd", "scores.new-Xy98Zw", "game.notours"}) {
-        std::system(("touch -d '3 minutes ago' '" + folder + "/" + name + "'").c_str());
+        ASSERT_EQ(std::system(("touch -d '3 minutes ago' '" + folder + "/" + name + "'").c_str()), 0);
     }
     LoadKept(folder, warn);
     PlayFirstMove(warn);

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/kept_game.h"
+#include "app/keep/kept_game.h"
 #include "board/game.h"
 #include "board/scores.h"
 #include "tests/support/test_support.h"

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/how_to_play.h"
+#include "app/shell/how_to_play.h"
 #include "tolvane_version.h"
 
 namespace {
@@ -120,7 +120,7 @@ TEST(CommandLine, AGameAskedForThatCannotStartKeepsTheKeptGame)
     const GameRun run = RunGame("--game 5", "XDG_DATA_HOME='" + data + "'");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(ReadFile(data + "/tolvane/game"), kept);
-    std::system(("rm -rf '" + data + "'").c_str());
+    EXPECT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/loop.h"
-#include "app/options.h"
-#include "app/tick.h"
+#include "app/play/loop.h"
+#include "app/play/options.h"
+#include "app/play/tick.h"
+#include "board/game.h"
 #include "board/input.h"
 #include "board/random.h"
 #include "render/frame.h"
@@ -312,4 +313,29 @@ TEST(Speeds, WithoutTheFrameRateTheHudShowsTheScoreAlone)
     RunFrameTicks(TickSeconds);
     EXPECT_EQ(LastHud(), "SCORE [10]              Frame Rate 60.0");
     g_options = kept;
+}
+
+// A cascade that never ends (game 11, cells 7 and 6) at Instant: each frame
+// runs InstantTickLimit ticks and presents once, so the game goes on
+// answering between frames.
+TEST(Speeds, AnEndlessCascadeAtInstantPresentsEveryLimitOfTicks)
+{
+    FreshClock clock;
+    const Options kept = g_options;
+    StartGame(11);
+    for (const int32_t cell : {7, 6}) {
+        OnPointerMove(*g_board, CellCentreX(*g_board, cell), CellCentreY(*g_board, cell));
+        OnButtonRelease(*g_board);
+        RunFrameTicks(TickSeconds);
+    }
+    g_options.speed = SpeedInstant;
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        const int64_t presents = RecordedPresents();
+        EXPECT_EQ(RunFrameTicks(TickSeconds), InstantTickLimit);
+        EXPECT_EQ(RecordedPresents(), presents + 1);
+        EXPECT_FALSE(AtRest(*g_board));
+    }
+    g_options = kept;
+    g_gameNumber = 1;
+    g_highestGame = 1;
 }

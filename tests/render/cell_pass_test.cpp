@@ -2,9 +2,9 @@
 // drawn, in which band, with which code and at which scale, in order.
 #include <gtest/gtest.h>
 
-#include "app/loop.h"
+#include "app/play/loop.h"
 #include "board/random.h"
-#include "app/tick.h"
+#include "app/play/tick.h"
 #include "render/frame.h"
 #include "tests/support/test_support.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/loop.h"
+#include "app/play/loop.h"
 #include "tests/doubles/graphics_record.h"
 #include "render/draw_cell.h"
 #include "render/frame.h"

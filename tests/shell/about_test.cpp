@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "app/about.h"
-#include "app/how_to_play.h"
-#include "app/shell_state.h"
-#include "app/shell_layout.h"
+#include "app/shell/about.h"
+#include "app/shell/how_to_play.h"
+#include "app/shell/shell_state.h"
+#include "app/shell/shell_layout.h"
 #include "platform/window/window.h"
 
 namespace {

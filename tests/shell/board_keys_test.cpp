@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/board_keys.h"
-#include "app/dispatch.h"
-#include "app/shell_state.h"
+#include "app/shell/board_keys.h"
+#include "app/shell/dispatch.h"
+#include "app/shell/shell_state.h"
 #include "board/board.h"
 #include "render/draw_cell.h"
 #include "tests/doubles/fake_shell.h"

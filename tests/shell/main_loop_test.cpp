@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "app/about.h"
-#include "app/choose_option.h"
-#include "app/dispatch.h"
-#include "app/loop.h"
-#include "app/main_loop.h"
-#include "app/menu.h"
-#include "app/options.h"
-#include "app/shell_state.h"
+#include "app/shell/about.h"
+#include "app/shell/choose_option.h"
+#include "app/shell/dispatch.h"
+#include "app/play/loop.h"
+#include "app/shell/main_loop.h"
+#include "app/shell/menu.h"
+#include "app/play/options.h"
+#include "app/shell/shell_state.h"
 #include "board/board.h"
 #include "board/game.h"
-#include "app/tick.h"
+#include "app/play/tick.h"
 #include "tests/doubles/graphics_record.h"
 #include "render/draw_cell.h"
 #include "tests/doubles/fake_shell.h"
@@ -717,4 +717,27 @@ TEST(MainLoop, OptionsChosenFromTheMenuAreSetAndKept)
     std::remove(path.c_str());
     g_settingsPath.clear();
     g_options = kept;
+}
+
+// Where no swap links anything, H says so in a line over the board.
+TEST(MainLoop, WithNoSwapToShowTheHintIsALineOverTheBoard)
+{
+    FreshBoard fresh;
+    FillWith(fresh.board, 0);
+    FakeShell shell(1000);
+    shell.Key(1100, 'h');
+    shell.Quit(9000);
+    RunLoggedMainLoop();
+    ASSERT_EQ(g_fakeHintsShown.size(), 2u);
+    const UiHintView& shown = g_fakeHintsShown[0].view;
+    EXPECT_EQ(shown.cellCount, 0);
+    ASSERT_NE(shown.line, nullptr);
+    EXPECT_STREQ(shown.line, "No swap makes a link.");
+    // The box lies over the board's middle.
+    EXPECT_LT(shown.lineBox.left, 320);
+    EXPECT_GT(shown.lineBox.right, 320);
+    EXPECT_LT(shown.lineBox.top, MenuBarHeight + 48 + 192);
+    EXPECT_GT(shown.lineBox.bottom, MenuBarHeight + 48 + 192);
+    EXPECT_EQ(g_fakeHintsShown[1].atMs, 4100u);
+    EXPECT_EQ(g_fakeHintsShown[1].view.line, nullptr);
 }

@@ -1,13 +1,14 @@
 // The menu bar's state machine, fed key and pointer events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
-#include "app/options.h"
-#include "app/shell_state.h"
-#include "app/shell_layout.h"
+#include "app/shell/menu.h"
+#include "app/play/options.h"
+#include "app/shell/shell_state.h"
+#include "app/shell/shell_layout.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -296,5 +297,34 @@ TEST(MenuBar, OptionsMarksFollowTheOptions)
     // The titles and the menus keep their marks to themselves.
     EXPECT_EQ(MenuView().titles[OptionsMenu].mark, UiMarkNone);
     g_options = kept;
+    ResetShell();
+}
+
+// No two titles share a mnemonic, nor two items of one menu, so that every
+// letter chooses one thing wherever the bar stands.
+TEST(MenuBar, MnemonicsNeverClash)
+{
+    ResetShell();
+    const UiMenuView bar = MenuView();
+    std::vector<int32_t> titles;
+    for (int32_t menu = 0; menu < bar.titleCount; ++menu) {
+        const int32_t letter = MnemonicOf(bar.titles[menu].label);
+        ASSERT_NE(letter, 0) << bar.titles[menu].label;
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), letter), 0) << bar.titles[menu].label;
+        titles.push_back(letter);
+    }
+    for (const int32_t title : titles) {
+        ResetShell();
+        MenuKeyDown(title, ModAlt);
+        const UiMenuView view = MenuView();
+        std::vector<int32_t> items;
+        for (int32_t item = 0; item < view.itemCount; ++item) {
+            if (view.items[item].label == nullptr) continue;
+            const int32_t letter = MnemonicOf(view.items[item].label);
+            ASSERT_NE(letter, 0) << view.items[item].label;
+            EXPECT_EQ(std::count(items.begin(), items.end(), letter), 0) << view.items[item].label;
+            items.push_back(letter);
+        }
+    }
     ResetShell();
 }

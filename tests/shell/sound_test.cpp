@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/loop.h"
-#include "app/options.h"
-#include "app/sound.h"
-#include "app/sound_cues.h"
-#include "app/tick.h"
+#include "app/play/loop.h"
+#include "app/play/options.h"
+#include "app/shell/sound.h"
+#include "app/shell/sound_cues.h"
+#include "app/play/tick.h"
 #include "board/board.h"
 #include "board/input.h"
 #include "tests/doubles/audio_record.h"

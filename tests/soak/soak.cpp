@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "app/loop.h"
+#include "app/play/loop.h"
 #include "board/board.h"
 #include "board/input.h"
 #include "platform/window/window.h"

@@ -8,7 +8,10 @@ folder and the doors of the layers below its own. Within platform/ a room
 (a folder under it) may include its own headers, the two headers at the top
 of platform/ and the doors of the other rooms; a room's door is the header
 named after it (platform/gfx/gfx.h), and the rest of its headers are its
-own. Tests may include any header, private ones too.
+own. app/ is in rooms too, lowest first: say/, play/, keep/, shell/ and
+main/; a room of app/ includes headers of its own room and of the rooms
+before it, never of one after it. Tests may include any header, private
+ones too.
 
 Usage: include_check.py ROOT   checks the tree at ROOT
        include_check.py --self-test   checks the checker on a made-up tree
@@ -19,6 +22,7 @@ import sys
 import tempfile
 
 LAYERS = ["board", "platform", "render", "app", "tools", "tests"]
+APP_ROOMS = ["say", "play", "keep", "shell", "main"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -62,11 +66,26 @@ def fault(source, header):
         if room_of(source) == "" and room_of(header) != "":
             return "the top of platform/ includes a room"
         return None if is_door(header) else "includes another room's private header"
+    if mine == theirs == LAYERS.index("app"):
+        return app_fault(source, header)
     if mine == theirs:
         return None
     if mine == LAYERS.index("render") and theirs == LAYERS.index("board"):
         return None
     return None if is_door(header) else "includes another room's private header"
+
+
+def app_fault(source, header):
+    """Why a file of app/ may not include a header of app/, or None."""
+    def rank(path):
+        parts = path.split("/")
+        return APP_ROOMS.index(parts[1]) if len(parts) > 2 and parts[1] in APP_ROOMS else None
+    mine, theirs = rank(source), rank(header)
+    if mine is None or theirs is None:
+        return "lies in no room of app/"
+    if theirs > mine:
+        return "includes a room of app/ after its own"
+    return None
 
 
 def check(root):
@@ -97,10 +116,13 @@ def self_test():
         "platform/gfx/gfx_internal.h": '#include "platform/picture.h"\n',
         "platform/gfx/draw_sdl.cpp": '#include "platform/gfx/gfx_internal.h"\n#include "platform/image/image.h"\n',
         "platform/shell_view/view.cpp": '#include "platform/gfx/gfx_internal.h"\n',  # private
-        "platform/window/window.cpp": '#include "app/menu.h"\n',        # upward
+        "platform/window/window.cpp": '#include "app/shell/menu.h"\n',        # upward
         "platform/files/files.cpp": '#include "board/board.h"\n',       # the rules
         "render/frame.cpp": '#include "board/board.h"\n#include "platform/graphics.h"\n',
-        "app/menu.cpp": '#include "platform/window/window.h"\n#include "platform/window/window_internal.h"\n',
+        "app/shell/menu.cpp": '#include "platform/window/window.h"\n#include "platform/window/window_internal.h"\n',
+        "app/play/tick.cpp": '#include "app/say/say.h"\n#include "app/shell/menu.h"\n',  # a later room
+        "app/keep/settings.cpp": '#include "app/play/options.h"\n',
+        "app/loose.cpp": '#include "app/say/say.h"\n',                  # in no room
         "tests/gfx_test.cpp": '#include "platform/gfx/gfx_internal.h"\n',
     }
     with tempfile.TemporaryDirectory(prefix=f"include-check-{os.getpid()}-") as root:
@@ -110,11 +132,13 @@ def self_test():
                 f.write(text)
         found = sorted(check(root))
     expected = sorted([
-        "app/menu.cpp: platform/window/window_internal.h: includes another room's private header",
+        "app/shell/menu.cpp: platform/window/window_internal.h: includes another room's private header",
+        "app/loose.cpp: app/say/say.h: lies in no room of app/",
+        "app/play/tick.cpp: app/shell/menu.h: includes a room of app/ after its own",
         "board/scan.cpp: render/frame.h: includes a layer above its own",
         "platform/files/files.cpp: board/board.h: platform/ includes the game's rules",
         "platform/shell_view/view.cpp: platform/gfx/gfx_internal.h: includes another room's private header",
-        "platform/window/window.cpp: app/menu.h: includes a layer above its own",
+        "platform/window/window.cpp: app/shell/menu.h: includes a layer above its own",
     ])
     if found != expected:
         print("include check self-test: found", *found, "expected", *expected, sep="\n  ")

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/quote.h"
+#include "app/say/quote.h"
 #include "board/game.h"
 #include "platform/files/files.h"
 #include "platform/gfx/gfx.h"

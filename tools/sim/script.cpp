@@ -7,16 +7,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/loop.h"
-#include "app/options.h"
-#include "app/quote.h"
+#include "app/play/loop.h"
+#include "app/play/options.h"
+#include "app/say/quote.h"
 #include "board/board.h"
 #include "board/game.h"
 #include "board/hint.h"
 #include "board/input.h"
 #include "board/random.h"
 #include "board/saved_game.h"
-#include "app/tick.h"
+#include "app/play/tick.h"
 #include "render/frame.h"
 #include "render/graphics_objects.h"
 
