@@ -230,22 +230,31 @@ def main():
             window = window_of(world, "^Tolvane .* Uninstall")
             time.sleep(1.0)
             key(world, window, "Return")
-            question = None
+            # The question is a window of its own beside the uninstaller's;
+            # one found may go away before the key reaches it (Wine's
+            # short-lived helper windows share the name), so Yes is given to
+            # what stands until the player's files are gone.
+            asked = False
             deadline = time.monotonic() + 30
-            while question is None and time.monotonic() < deadline:
-                found = subprocess.run(["xdotool", "search", "--name", "^Tolvane .* Uninstall"], env=world.env(),
-                                       capture_output=True, text=True, timeout=20).stdout.split()
-                others = [w for w in found if w != window]
-                question = others[-1] if others else None
-                time.sleep(0.3)
-            if question is None:
+            while os.path.lexists(player) and time.monotonic() < deadline:
+                time.sleep(0.5)
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tolvane .* Uninstall"],
+                                       env=world.env(), capture_output=True, text=True, timeout=20).stdout.split()
+                for question in [w for w in found if w != window]:
+                    activated = subprocess.run(["xdotool", "windowactivate", "--sync", question], env=world.env(),
+                                               capture_output=True, timeout=20)
+                    if activated.returncode != 0:
+                        continue
+                    if not asked:
+                        path = os.path.join(args.out, "02-uninstaller-question.png")
+                        screenshot(world.env(), path)
+                        log(f"the uninstaller asks about the player's files: {path}")
+                        asked = True
+                    subprocess.run(["xdotool", "key", "y"], env=world.env(), capture_output=True, timeout=20)
+                    time.sleep(1.0)
+                    break
+            if not asked:
                 raise Failure("the uninstaller run by hand asked nothing about the player's files")
-            time.sleep(0.5)
-            path = os.path.join(args.out, "02-uninstaller-question.png")
-            screenshot(world.env(), path)
-            log(f"the uninstaller asks about the player's files: {path}")
-            key(world, question, "y")
-            time.sleep(1.5)
             path = os.path.join(args.out, "03-uninstaller-done.png")
             screenshot(world.env(), path)
             # Close on the last page, on whichever uninstaller window stands

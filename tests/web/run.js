@@ -742,6 +742,12 @@ const CASES = [
       expect(box.focused, "the canvas lost the focus to the fullscreen button");
       await visit.page.evaluate(() => document.exitFullscreen());
     }
+    // F11 is the game's, which asks for the page's fullscreen and back.
+    for (const wanted of [true, false]) {
+      await visit.keys("F11");
+      await within(10, `F11 ${wanted ? "into" : "out of"} fullscreen`, visit.page.waitForFunction(
+        (into) => !!document.fullscreenElement === into, {polling: 50}, wanted));
+    }
     const style = await visit.page.evaluate(() => {
       const canvas = getComputedStyle(document.getElementById("canvas"));
       const body = getComputedStyle(document.body);
