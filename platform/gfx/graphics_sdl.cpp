@@ -340,6 +340,7 @@ bool GfxWriteFrame(GfxDevice* device, const char* path)
         SDL_RenderFlush(device->renderer);
         return SaveSurface(device->target, path);
     }
+    SyncWindowPixels(device);
     DrawFrame(device, *device->shown);
     const GfxRect area = WindowRect(device->placement, GfxRect{ClientLeft, ClientTop, ClientLeft + GfxFrameWidth,
                                                                 ClientTop + GfxFrameHeight});

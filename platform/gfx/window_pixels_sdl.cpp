@@ -1,7 +1,8 @@
 // Drawing into the window's own picture buffer where the window system
 // offers one (platform/window/window.h): SDL's software renderer on a
 // surface over the buffer, presents that put the changed rectangles and
-// wait for nothing, and the buffer following the window's size.
+// wait for nothing, drawing that waits until the last put has been copied,
+// and the buffer following the window's size.
 #include <SDL.h>
 
 #include "platform/gfx/gfx_internal.h"
@@ -47,7 +48,10 @@ void SyncWindowPixels(GfxDevice* device)
     SDL_Surface* surface = device->windowPixels;
     int width = 0;
     int height = 0;
-    if (surface == nullptr || !WindowPixelSize(device, width, height)) return;
+    if (surface == nullptr) return;
+    // What is drawn next goes into the buffer the window system copies from.
+    WaitWindowPixels();
+    if (!WindowPixelSize(device, width, height)) return;
     if (width == surface->w && height == surface->h) return;
     WindowPixels pixels{};
     if (!OpenWindowPixels(device->window, width, height, pixels)) return;

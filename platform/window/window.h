@@ -148,8 +148,10 @@ struct WindowPixels {
 // or it cannot be made, and SDL's window surface is the way then.
 bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels);
 // Puts rectangles of the buffer (window pixels, right and bottom exclusive)
-// at the same place in the window. The window system copies them later;
-// drawing into the buffer meanwhile may show for a moment, as the next put
-// shows what it drew.
+// at the same place in the window. The window system copies them later.
 void PutWindowPixels(const GfxRect* rects, int32_t count);
+// Before drawing into the buffer again: waits until the window system has
+// copied what was put (on X11 for a second at most), so that no frame is
+// shown half drawn. Mostly that has long happened, and nothing waits.
+void WaitWindowPixels();
 void CloseWindowPixels();
