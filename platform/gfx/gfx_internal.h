@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 
@@ -414,11 +414,6 @@ void SetTextureTint(SDL_Texture* texture, uint32_t argb);
 // texture now rather than in the first frame that uses it. Whatever frame
 // comes first covers the texel.
 void WarmTexture(SDL_Renderer* renderer, SDL_Texture* texture);
-
-// Gives the heap memory freed so far back to the system, where the C
-// library keeps it otherwise: after a sheet's level is made or let go,
-// whose decoded copy and texels go back to the heap.
-void GiveBackFreedMemory();
 
 // A copy to the window or a present that failed (result below 0): one
 // line on standard error, the first time for the device, naming the call

@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "platform/gfx/gfx_internal.h"
-#include "platform/window/window.h"
+#include "platform/window/window_sdl.h"
 
 namespace {
 

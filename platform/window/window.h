@@ -1,8 +1,9 @@
 // The game window and its events as the game needs them, the millisecond
-// clock and waiting. No SDL type shows here; the files beside this one hold
+// clock and waiting. No SDL type shows here (the SDL window behind a
+// handle is the SDL door's, window_sdl.h); the files beside this one hold
 // the SDL side (window_sdl.cpp), the X11 aspect hint (hints_x11.cpp), the
-// stop signals, the clock and the console (*_posix.cpp, and *_win.cpp for
-// Windows).
+// stop signals, the clock and the console (*_posix.cpp or *_linux.cpp,
+// *_win.cpp for Windows, *_web.cpp for the browser).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include "platform/picture.h"
 
 struct GfxWindow;
-struct SDL_Window;
 
 // Key codes: letters and digits are their lower-case ASCII codes.
 constexpr int32_t KeyUnknown = 0;  // any key the game gives no meaning
@@ -126,9 +126,6 @@ uint32_t ClockMs();
 // The same clock in microseconds, for measurements only.
 uint64_t ClockMicros();
 
-// The SDL window behind the handle, for the graphics back end's renderer;
-// null once it is closed.
-SDL_Window* GfxWindowSdl(GfxWindow* window);
 // How often the window system has asked for the window to be drawn again
 // (exposed, shown, resized): what was on screen is gone each time.
 int64_t GfxWindowExposures(const GfxWindow* window);
