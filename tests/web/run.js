@@ -723,7 +723,7 @@ const CASES = [
   }},
 
   {name: "page-controls", async run(test) {
-    const visit = await test.visit({width: 800, height: 480});
+    const visit = await test.visit({width: 800, height: 480}, {ownContext: false});
     await visit.go();
     await visit.rest();
     const menu = await visit.page.evaluate(() => {
@@ -755,6 +755,19 @@ const CASES = [
     });
     expect(style.touch === "none" && style.select === "none" && style.overflow === "hidden",
            `the page's touch and selection style: ${JSON.stringify(style)}`);
+    // Installable: Chromium reads the manifest without errors and finds
+    // nothing missing (name, icons, standalone display, a worker that
+    // answers the page's requests).
+    await within(60, "the service worker taking over", visit.page.waitForFunction(
+      () => !!navigator.serviceWorker.controller, {polling: 100}));
+    const session = await visit.page.createCDPSession();
+    const manifest = await session.send("Page.getAppManifest");
+    const parsed = JSON.parse(manifest.data || "{}");
+    expect(manifest.errors.length === 0 && parsed.display === "standalone" && parsed.icons.length === 2,
+           `the manifest: ${JSON.stringify(manifest.errors)} ${manifest.data}`);
+    const installable = await session.send("Page.getInstallabilityErrors");
+    expect(installable.installabilityErrors.length === 0,
+           `not installable: ${JSON.stringify(installable.installabilityErrors)}`);
     const title = await visit.page.title();
     log(`  title: ${title}`);
     expect(/Tolvane/.test(title), `the page's title is ${title}`);
@@ -809,9 +822,15 @@ class Test {
     this.copies = [];
   }
 
-  async visit(viewport) {
-    const context = await this.browser.browser.createBrowserContext();
-    this.contexts.push(context);
+  // A visit in a browser context of its own, or in the browser's own
+  // profile (where a page can be installed; the case's server has an
+  // origin of its own there, a port no other case had).
+  async visit(viewport, {ownContext = true} = {}) {
+    let context = this.browser.browser.defaultBrowserContext();
+    if (ownContext) {
+      context = await this.browser.browser.createBrowserContext();
+      this.contexts.push(context);
+    }
     return new Visit(this, context, viewport).open();
   }
 
@@ -855,6 +874,9 @@ class Test {
 
   async close() {
     for (const context of this.contexts) await context.close().catch(() => {});
+    for (const page of await this.browser.browser.defaultBrowserContext().pages()) {
+      await page.close().catch(() => {});
+    }
     for (const folder of this.copies) fs.rmSync(folder, {recursive: true, force: true});
   }
 }
