@@ -54,6 +54,7 @@ string(APPEND TOLVANE_NSIS_INSTALL "\n  SetOutPath \"$INSTDIR\"")
 string(APPEND TOLVANE_NSIS_UNINSTALL "  RMDir \"$INSTDIR\\data\"\n  Delete \"$INSTDIR\\tolvane.exe\"\n  Delete \"$INSTDIR\\LICENSE.txt\"\n  Delete \"$INSTDIR\\README.txt\"")
 # The game's few megabytes besides, as Apps & Features shows the size.
 math(EXPR TOLVANE_INSTALLED_KB "${tolvane_data_kb} + 4096")
+set(TOLVANE_INSTALLER_BMP ${CMAKE_CURRENT_SOURCE_DIR}/resources/installer.bmp)
 configure_file(resources/windows/installer.nsi.in generated/installer.nsi @ONLY)
 find_program(TOLVANE_MAKENSIS makensis REQUIRED)
 add_custom_command(OUTPUT ${TOLVANE_ZIP} ${TOLVANE_INSTALLER}
@@ -70,7 +71,7 @@ add_custom_command(OUTPUT ${TOLVANE_ZIP} ${TOLVANE_INSTALLER}
     ${CMAKE_COMMAND} -E tar cf ${TOLVANE_ZIP} --format=zip --mtime=2026-01-01 ${TOLVANE_PACKAGE}
   COMMAND ${TOLVANE_MAKENSIS} -V2 -NOCD ${CMAKE_CURRENT_BINARY_DIR}/generated/installer.nsi
   DEPENDS tolvane ${TOLVANE_DATA_FILES} ${CMAKE_CURRENT_BINARY_DIR}/generated/installer.nsi
-    ${CMAKE_CURRENT_BINARY_DIR}/generated/README.txt LICENSE cmake/crlf.cmake ${TOLVANE_ICO}
+    ${CMAKE_CURRENT_BINARY_DIR}/generated/README.txt LICENSE cmake/crlf.cmake ${TOLVANE_ICO} ${TOLVANE_INSTALLER_BMP}
   COMMENT "Making ${TOLVANE_PACKAGE}.zip and ${TOLVANE_PACKAGE}-setup.exe"
   VERBATIM)
 add_custom_target(windows-packages ALL DEPENDS ${TOLVANE_ZIP} ${TOLVANE_INSTALLER})

@@ -34,15 +34,8 @@ install_missing build-web "${web_needed[@]}"
 # Emscripten's tools run on Debian's Node.js modules (acorn), which another
 # Node.js does not look for by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-# Emscripten's cache of system libraries ships prebuilt in Debian's
-# package; anything it still builds goes to a folder of our own, writable
-# without root.
-export EM_CACHE="${EM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane/emscripten-cache}"
-if [[ ! -d "$EM_CACHE" ]]; then
-  mkdir -p "$(dirname "$EM_CACHE")"
-  cp -a /usr/share/emscripten/cache "$EM_CACHE"
-fi
-
+# Emscripten's system libraries come prebuilt in Debian's package, in its
+# own cache folder, which the builds here only read.
 jobs="$(nproc)"
 
 # The source packages, at the versions the Windows build uses, and zlib's

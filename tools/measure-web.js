@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // Measures the web build in headless Chromium: the files' sizes raw and
-// gzipped, the first frame after navigation, and the processor share of
-// all Chromium's processes (and of the page's script) over the first
-// cascade (cells 10 and 11 clicked) and at rest, with the presents and the
-// wakes of the game's wait counted over each.
+// gzipped, the first frame after navigation, the processor share of all
+// Chromium's processes (and of the page's script) over the first cascade
+// (cells 10 and 11 clicked) and at rest, with the presents and the wakes
+// of the game's wait counted over each, the spacing of the cascade's
+// frames, and how soon a hover's highlight is put on the canvas after the
+// pointer's move.
 //
 //   NODE_PATH=tests/web/node_modules node tools/measure-web.js [--site build-web]
 //       [--dpr 1] [--rounds 3] [--cascade 8] [--rest 5]
@@ -98,6 +100,19 @@ async function over(page, pids, seconds) {
          `${after.wakes - before.wakes} wakes`;
 }
 
+// The spacing of the frames put so far: puts less than 2 ms apart are one
+// frame's.
+function spacing() {
+  const frames = [];
+  for (const at of window.measured.puts) {
+    if (frames.length === 0 || at - frames[frames.length - 1] >= 2) frames.push(at);
+  }
+  const gaps = frames.slice(1).map((at, i) => at - frames[i]).filter((gap) => gap < 100).sort((a, b) => a - b);
+  if (gaps.length === 0) return 'none';
+  const at = (share) => gaps[Math.min(gaps.length - 1, Math.floor(share * gaps.length))].toFixed(1);
+  return `${gaps.length} gaps, median ${at(0.5)} ms, 99th percentile ${at(0.99)} ms, largest ${at(1)} ms`;
+}
+
 async function main() {
   for (const name of fs.readdirSync(site).filter((entry) => fs.statSync(path.join(site, entry)).isFile()).sort()) {
     const bytes = fs.readFileSync(path.join(site, name));
@@ -112,6 +127,16 @@ async function main() {
     for (let round = 0; round < rounds; ++round) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
+      // Every put on a canvas, and every pointer move, on the page's clock.
+      await page.evaluateOnNewDocument(() => {
+        window.measured = {puts: [], moves: []};
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+          if (window.measured.puts.length < 100000) window.measured.puts.push(performance.now());
+          return put.apply(this, args);
+        };
+        window.addEventListener('mousemove', (event) => window.measured.moves.push(event.timeStamp), true);
+      });
       await page.setViewport({width: 640, height: 480, deviceScaleFactor: ratio});
       await page.goto(url, {waitUntil: 'load'});
       await page.waitForFunction('Module.tolvaneFrames > 0', {timeout: 30000});
@@ -127,6 +152,18 @@ async function main() {
           await new Promise((resolve) => setTimeout(resolve, 1000));
         }
         console.log(`at rest, ${restS} s, dpr ${ratio}: ${await over(page, pids, restS)}`);
+        console.log(`the cascade's frames, dpr ${ratio}: ${await page.evaluate(spacing)}`);
+        const hovers = [];
+        for (const i of [20, 21, 22, 23, 24]) {
+          await page.mouse.move(cell(i).x, cell(i).y);
+          await new Promise((resolve) => setTimeout(resolve, 300));
+          hovers.push(await page.evaluate(() => {
+            const moved = window.measured.moves[window.measured.moves.length - 1];
+            const put = window.measured.puts.find((at) => at >= moved);
+            return put === undefined ? 'none' : (put - moved).toFixed(1);
+          }));
+        }
+        console.log(`hover on the canvas after a pointer move, dpr ${ratio}: ${hovers.join(', ')} ms`);
       }
       await context.close();
     }

@@ -27,7 +27,7 @@ constexpr int kTile = 64;
 const char* const kIcons[] = {"icon16.png", "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png"};
 const char* const kOutputs[] = {"tile.pdn", "tile@2x.pdn", "tile@3x.pdn", "tile@4x.pdn", "icon16.png",
                                 "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png",
-                                "icon192.png", "icon512.png", "tolvane.ico"};
+                                "icon192.png", "icon512.png", "tolvane.ico", "installer.bmp"};
 
 struct Decoded {
     int width = 0;
@@ -156,6 +156,34 @@ TEST_F(ArtOutput, WindowsIconHoldsEveryIconPng) {
         end = offset + length;
     }
     EXPECT_EQ(end, ico.size());
+}
+
+// The installer's side picture: a 164 by 314 BMP of 24 bits a pixel, its
+// rows bottom first, with the icon over the blue near its top.
+TEST_F(ArtOutput, InstallerPictureIsABmpWithTheIcon) {
+    const std::vector<std::uint8_t>& bmp = first["installer.bmp"];
+    auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(bmp.at(at) | bmp.at(at + 1) << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(u32(2), bmp.size());
+    EXPECT_EQ(u32(10), 54u);
+    EXPECT_EQ(u32(18), 164u);
+    EXPECT_EQ(u32(22), 314u);
+    EXPECT_EQ(u16(28), 24u);
+    EXPECT_EQ(u32(30), 0u);
+    ASSERT_EQ(bmp.size(), 54u + 164u * 3 * 314);
+    // Blue, green, red of the pixel at (x, y) counted from the top.
+    auto pixel = [&](int x, int y) { return &bmp[54 + (static_cast<std::size_t>(313 - y) * 164 + x) * 3]; };
+    const std::uint8_t* corner = pixel(0, 0);
+    EXPECT_GT(corner[0], corner[2]) << "blue at the top left";
+    const std::uint8_t* below = pixel(0, 313);
+    EXPECT_LT(below[0], corner[0]) << "darker at the bottom";
+    // The icon's top-left tile, 128 pixels wide at (18, 48): its light
+    // face, not the background's blue.
+    const std::uint8_t* face = pixel(18 + 16, 48 + 16);
+    EXPECT_GT(face[2], 150) << "the icon near the top";
 }
 
 TEST_F(ArtOutput, EdgeMiddlesAreOpaqueExactlyOnOpenSides) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "app/keep/kept_game.h"
@@ -481,6 +482,11 @@ TEST_F(KeptGame, ASaveThatCannotMakeItsFileNamesTheFolderAndWhatStays)
         const int lowest = dup(0);
         ASSERT_GE(lowest, 0);
         close(lowest);
+        // The sanitizers' runtime opens descriptors of its own the first time
+        // it checks a stream's type; let it do so before none are left.
+        std::ostringstream warm;
+        warm << 1;
+        static_cast<void>(warm.str());
         rlimit saved{};
         getrlimit(RLIMIT_NOFILE, &saved);
         rlimit tight = saved;

@@ -185,7 +185,9 @@ class Browser {
 
   async launch() {
     const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                   "--disable-component-update", "--disable-sync", "--hide-scrollbars", "--mute-audio"];
+                   "--disable-component-update", "--disable-sync", "--hide-scrollbars", "--mute-audio",
+                   // A container's /dev/shm is small; Chromium's shared memory goes to /tmp then.
+                   "--disable-dev-shm-usage"];
     if (typeof process.getuid === "function" && process.getuid() === 0) flags.push("--no-sandbox");
     this.browser = await within(60, "starting chromium", this.puppeteer.launch({
       executablePath: "/usr/bin/chromium",
@@ -277,6 +279,15 @@ class Visit {
     const image = decodePng(Buffer.from(bytes));
     image.path = file;
     return image;
+  }
+
+  // The whole viewport as the screen shows it, saved under name.
+  async pageShot(name) {
+    const file = path.join(this.test.out, `${this.test.name}-${name}.png`);
+    const size = await this.page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    fs.writeFileSync(file, await within(30, `screenshot ${name}`, this.page.screenshot({
+      clip: {x: 0, y: 0, width: size[0], height: size[1]}, captureBeyondViewport: false, type: "png"})));
+    return file;
   }
 
   // A point of the picture (its own pixels) in the page's CSS pixels.
@@ -530,7 +541,7 @@ const CASES = [
       expect(box.width === cw && box.height === ch && Math.round(box.x) === x && Math.round(box.y) === y,
              `at ${w}x${h} the canvas is ${JSON.stringify(box)}, not ${cw}x${ch} at ${x},${y}`);
       await visit.rest();
-      await visit.shot(`at-${w}x${h}`);
+      await visit.pageShot(`page-${w}x${h}`);
     }
     // A change of devicePixelRatio alone (a zoom, another screen).
     await visit.page.setViewport({width: 640, height: 480, deviceScaleFactor: 1.5});
@@ -731,6 +742,12 @@ const CASES = [
       expect(box.focused, "the canvas lost the focus to the fullscreen button");
       await visit.page.evaluate(() => document.exitFullscreen());
     }
+    // F11 is the game's, which asks for the page's fullscreen and back.
+    for (const wanted of [true, false]) {
+      await visit.keys("F11");
+      await within(10, `F11 ${wanted ? "into" : "out of"} fullscreen`, visit.page.waitForFunction(
+        (into) => !!document.fullscreenElement === into, {polling: 50}, wanted));
+    }
     const style = await visit.page.evaluate(() => {
       const canvas = getComputedStyle(document.getElementById("canvas"));
       const body = getComputedStyle(document.body);
@@ -769,6 +786,9 @@ const CASES = [
     log(`  first load: ${names.length} files, ${raw} bytes, ${gzip} gzip; first frame ${firstFrame.toFixed(0)} ms ` +
         "after navigation");
     expect(gzip <= FIRST_LOAD_GZIP_LIMIT, `the first load is ${gzip} bytes gzip, over ${FIRST_LOAD_GZIP_LIMIT}`);
+    // Its time is measured by tools/measure-web.js on a quiet machine; here,
+    // beside the rest of the suite, only a start gone badly slow fails.
+    expect(firstFrame < 3000, `the first frame came ${firstFrame.toFixed(0)} ms after navigation`);
     expect(!names.some((name) => /tile@\dx/.test(name)), `a larger sheet fetched for a 640x480 screen: ${names}`);
   }},
 ];

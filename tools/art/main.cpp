@@ -1,14 +1,17 @@
 // tolvane-art: draws the tile sheets (1 to 4 times the game's size) and the icons (16 to
 // 256 pixels for the desktops, 192 and 512 for the web page's manifest, each drawn at its
 // own size) and writes them as PNG files into the folder given on the command line, the
-// desktop icons also together as tolvane.ico for the Windows build.
+// desktop icons also together as tolvane.ico for the Windows build, and the Windows
+// installer's side picture as installer.bmp.
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "bmp_write.h"
 #include "ico_write.h"
+#include "installer_art.h"
 #include "png_write.h"
 #include "tile_art.h"
 
@@ -59,6 +62,11 @@ int main(int argc, char** argv) {
     std::string reason;
     if (!WriteFile(icoPath, EncodeIco(icoImages), reason)) {
         std::fprintf(stderr, "cannot write %s: %s\n", icoPath.c_str(), reason.c_str());
+        return 1;
+    }
+    const std::string bmpPath = (outDir / "installer.bmp").string();
+    if (!WriteFile(bmpPath, EncodeBmp(DrawInstallerPicture()), reason)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", bmpPath.c_str(), reason.c_str());
         return 1;
     }
     return 0;
