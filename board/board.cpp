@@ -1,6 +1,8 @@
-// Construction of the board, the start-up fill and the swap rule.
+// Construction of the board, the start-up fill, the swap rule and the
+// score that stops at the ends of its range.
 #include "board/board.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "board/random.h"
@@ -63,4 +65,15 @@ bool Board::TrySwap(int32_t first, int32_t second)
     a = b;
     b = kept;
     return true;
+}
+
+void AddToScore(Board& board, int32_t points)
+{
+    if (points > 0 && board.score > INT32_MAX - points) {
+        board.score = INT32_MAX;
+    } else if (points < 0 && board.score < INT32_MIN - points) {
+        board.score = INT32_MIN;
+    } else {
+        board.score += points;
+    }
 }

@@ -62,6 +62,11 @@ struct Board {
     int32_t MarkHoles();
 };
 
+// Adds points (negative for a cost) to the board's score, which stops at
+// the ends of the 32-bit range instead of overflowing: a cascade that never
+// ends (one can) would otherwise wrap it over after days.
+void AddToScore(Board& board, int32_t points);
+
 // The game's one board, created and filled at start-up. In a game that
 // runs it lives until the process ends; a start-up that fails after
 // creating it deletes it again.

@@ -39,7 +39,7 @@ void OnButtonRelease(Board& board)
     const int32_t cell = CellUnderPoint(board, board.cursorX, board.cursorY);
     if (cell != NoCell) {
         board.selectedCell = cell;
-        board.score -= 3;
+        AddToScore(board, -3);
     }
     if (board.previousCell == board.selectedCell) {
         board.selectedCell = NoCell;

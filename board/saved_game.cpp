@@ -205,7 +205,6 @@ bool Consistent(const SavedGame& saved, std::string& reason)
         return false;
     };
     if (saved.highestGame < saved.game) return refuse("the highest game played is below the game's own number");
-    if (b.score < -KeptScoreLimit || b.score > KeptScoreLimit) return refuse("a score no game reaches");
     const bool running = b.phaseFrames > 0;
     int32_t empty = 0;
     for (int32_t cell = 0; cell < BoardCells; ++cell) {

@@ -11,12 +11,6 @@
 
 constexpr int32_t SavedGameVersion = 1;
 
-// The score a kept game may hold, either way from 0. A game would need over
-// three hundred million clicks to fall this low and, gaining at most a
-// point every seven ticks, years of cascades to climb this high; from
-// within it no move comes near the ends of the 32-bit range.
-constexpr int32_t KeptScoreLimit = 1000000000;
-
 struct SavedGame {
     Board board;           // the pointer's position is not part of it
     uint32_t randomState;

@@ -1,8 +1,10 @@
 # SDL2's configure checks for Emscripten's compiler (3.1.6, wasm32), as its
 # CMake found them with tools/build-web.sh's options: given to the configure
 # with -C, so that it skips the try-compiles (about two minutes, one at a
-# time). Made from that build's CMakeCache.txt; a new compiler version or
-# SDL2 version needs them found again (empty this file and copy them out).
+# time). For another compiler or SDL2 version: empty this file, run
+# tools/build-web.sh --deps, and write back the HAVE_*, LIBC_IS_GLIBC and
+# STDC_HEADERS entries of build-web/deps/work/sdl2/CMakeCache.txt as
+# set(NAME "VALUE" CACHE INTERNAL "") lines.
 set(HAVE_ABS "1" CACHE INTERNAL "")
 set(HAVE_ACOS "1" CACHE INTERNAL "")
 set(HAVE_ACOSF "1" CACHE INTERNAL "")

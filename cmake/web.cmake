@@ -15,7 +15,7 @@ endif()
 # About box's) sleep in the page as they sleep on a desktop: the page's
 # sleep unwinds the stack to the browser and rewinds it on waking. No call
 # through a function pointer leads to a sleep, so only direct calls are
-# followed: 51 KB of wasm instead of 630 KB for every call.
+# followed: 52 KB of wasm instead of 637 KB for every call.
 # TOLVANE_WEB_ALL_CALLS follows every call, to measure the difference.
 option(TOLVANE_WEB_ALL_CALLS "ASYNCIFY follows calls through function pointers too" OFF)
 option(TOLVANE_WEB_ASYNCIFY "Build the web game with ASYNCIFY (without it, it links but cannot wait)" ON)

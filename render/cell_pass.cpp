@@ -31,7 +31,7 @@ void VanishRule(Board& board, int32_t row, int32_t column)
             board.tiles[row][column] = EmptyTile;
             board.activeCell = NoCell;
             board.phaseFrames -= 1;
-            board.score += 1;
+            AddToScore(board, 1);
             board.marks[row][column] = 0;
         }
     } else if (mark > 0) {
@@ -70,7 +70,7 @@ void RefillRule(Board& board, int32_t row, int32_t column)
         if (board.marks[row][column] < 1) {
             board.activeCell = NoCell;
             board.phaseFrames -= 1;
-            board.score += 1;
+            AddToScore(board, 1);
         }
     } else if (mark > 0) {
         DrawAt(board, row, column, 1.0f, BandMarked);

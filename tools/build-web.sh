@@ -229,14 +229,15 @@ fi
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
 
-# The data every start reads: the first tile sheet and the fonts, subsets
-# of NanumGothic (tools/web-fonts.sh) for the menus', the HUD's and the
-# About box's text, Hangul and Latin alike.
+# The data every start reads: the first tile sheet, the About box's icons
+# (the window's own are the page's) and the fonts, subsets of NanumGothic
+# (tools/web-fonts.sh) for the menus', the HUD's and the About box's text,
+# Hangul and Latin alike.
 cmake_dir="$build/cmake"
 data="$cmake_dir/data"
 rm -rf "$data"
 mkdir -p "$data/fonts"
-cp "$root/resources/tile.pdn" "$data/"
+cp "$root/resources/tile.pdn" "$root"/resources/icon{32,48,64,128,256}.png "$data/"
 if [[ -x "$root/tools/web-fonts.sh" ]]; then
   "$root/tools/web-fonts.sh" "$data/fonts"
 else

@@ -7,7 +7,7 @@
 // frames, and how soon a hover's highlight is put on the canvas after the
 // pointer's move.
 //
-//   NODE_PATH=tests/web/node_modules node tools/measure-web.js [--site build-web]
+//   NODE_PATH=build/web-node/node_modules node tools/measure-web.js [--site build-web]
 //       [--dpr 1] [--rounds 3] [--cascade 8] [--rest 5]
 //
 // It serves the site itself on 127.0.0.1 with Cache-Control: no-store,

@@ -8,7 +8,8 @@
 // schedule and the processor is free in between. The clock is read on
 // every pass, not only when the queue is empty: under a flood of input the
 // ticks would otherwise stop until the flood ends. And at rest the loop
-// stops ticking altogether until the next event (see below).
+// stops ticking altogether until the next event (see below), once the
+// effects that still sound have ended and the audio device has closed.
 #include "app/shell/main_loop.h"
 
 #include <cstdio>
@@ -31,6 +32,10 @@
 #include "platform/window/window.h"
 
 namespace {
+
+// What the audio device still plays after the mixer has finished an
+// effect: about two of its buffers.
+constexpr uint32_t SoundTailMs = 50;
 
 // A debugging aid: with TOLVANE_TICK_LOG set to a path, every tick writes
 // a line there: the clock reading in milliseconds, the same clock in
@@ -152,6 +157,7 @@ int RunMainLoop()
         ShowHintIf(UpdateHint(ClockMs()));
         WindowEvent event;
         if (MenuActive()) {
+            RestSound();
             if (NextWindowEvent(event, -1)) {
                 Handle(event);
             } else {
@@ -204,7 +210,13 @@ int RunMainLoop()
         if (!got && asleep && HintShown()) {
             // Asleep with a hint on screen: until the hint's time is up.
             got = WaitWindowEventUntil(event, HintEndsMs());
+        } else if (!got && asleep && SoundingMs() > 0) {
+            // Asleep while effects still sound: until they have ended
+            // (and the device's last buffer with them), when the device
+            // may rest.
+            got = WaitWindowEventUntil(event, nowMs + static_cast<uint32_t>(SoundingMs()) + SoundTailMs);
         } else if (!got && asleep) {
+            RestSound();
             got = NextWindowEvent(event, -1);
             if (!got) EndOnFailedWait();
         } else if (!got) {

@@ -123,6 +123,16 @@ void ToggleSound(std::FILE* err)
     g_wasOn = g_options.sound;
 }
 
+int32_t SoundingMs()
+{
+    return AudioSoundingMs();
+}
+
+void RestSound()
+{
+    RestAudio();
+}
+
 void StopSound()
 {
     g_afterTick = nullptr;

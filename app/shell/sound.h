@@ -5,6 +5,7 @@
 // switch between sound and silence.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 // Opens the audio device when the options want sound, and takes the board
@@ -24,5 +25,11 @@ void PlayFrameSounds();
 // it off silences what is sounding; turning it on opens the device if it
 // was never opened.
 void ToggleSound(std::FILE* err);
+// Milliseconds until the effects that sound now have ended, 0 when none
+// does: the main loop at rest waits that long before RestSound.
+int32_t SoundingMs();
+// Lets the audio device close while nothing sounds, so that the game at
+// rest wakes for nothing; the next effect opens it again.
+void RestSound();
 // Closes the device at the end of the game.
 void StopSound();

@@ -29,12 +29,20 @@ std::string EffectFileName(SoundEffect effect, int32_t pitch);
 // be read: those stay silent, the rest play. Once it has failed, later
 // calls fail at once with an empty warning.
 bool StartAudio(const std::string& folder, std::string& warning);
-// Whether StartAudio has opened the device.
+// Whether StartAudio has found a device and read the effects.
 bool AudioStarted();
-// Plays an effect on a free voice; pitch (0 to VanishPitches - 1) is read
-// for SoundVanish only. Does nothing when the device is not open or no
+// Plays an effect on a free voice, opening the device again if it rests;
+// pitch (0 to VanishPitches - 1) is read for SoundVanish only. Does
+// nothing without a device, when the effect could not be read, or when no
 // voice is free.
 void PlayEffect(SoundEffect effect, int32_t pitch);
+// Milliseconds until the effects that sound now have ended; 0 when none
+// does.
+int32_t AudioSoundingMs();
+// Closes the device while nothing sounds, so that a game at rest is not
+// woken by the audio thread's buffers of silence; the next PlayEffect
+// opens it again. Does nothing while an effect sounds.
+void RestAudio();
 // Stops every effect that is sounding.
 void SilenceAudio();
 // Releases the effects and closes the device; safe to call when closed.

@@ -15,6 +15,13 @@ bool AudioStarted()
 
 void PlayEffect(SoundEffect, int32_t) {}
 
+int32_t AudioSoundingMs()
+{
+    return 0;
+}
+
+void RestAudio() {}
+
 void SilenceAudio() {}
 
 void StopAudio() {}

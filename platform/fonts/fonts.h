@@ -1,10 +1,9 @@
 // Finding the font files of the game's text, shared by the HUD font and the
-// menu and About box fonts: through fontconfig (font_match_posix.cpp) or
-// Windows' own font lookup (font_match_win.cpp), and opening a face found
-// with SDL_ttf.
+// menu and About box fonts: through fontconfig (font_match_posix.cpp),
+// Windows' own font lookup (font_match_win.cpp) or the page's fonts
+// (font_match_web.cpp). No SDL_ttf type shows here: opening a face found
+// is the SDL door's, fonts_sdl.h.
 #pragma once
-
-#include <SDL_ttf.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -44,8 +43,6 @@ bool FindSansFace(int32_t weight, FontFace& face);
 // asked, as before (its lookup keeps every face it read).
 void FindFacesAhead(const char* family, int32_t weight);
 
-// The face at a point size; null with SDL_ttf's error set.
-TTF_Font* OpenFace(const FontFace& face, int32_t pointSize);
 // What to call the face in a message: its file, or its family where it
 // has none.
 const char* FaceName(const FontFace& face);

@@ -1,6 +1,6 @@
 // Opening a face found by either font lookup with SDL_ttf: from its file,
 // or from the bytes the lookup holds.
-#include "platform/fonts/fonts.h"
+#include "platform/fonts/fonts_sdl.h"
 
 TTF_Font* OpenFace(const FontFace& face, int32_t pointSize)
 {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/fonts/fonts.h"
+#include "platform/fonts/fonts_sdl.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/gfx_internal.h"
 #include "platform/graphics.h"

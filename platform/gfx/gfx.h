@@ -1,10 +1,10 @@
-// What the SDL graphics back end offers the shell (app/ and platform/) and
-// its tests beyond platform/graphics.h: its renderer, an overlay drawn over
-// every real present, forced and repeated presents, a count of presents,
-// and the face a font was made from. Never included by board/ or render/.
+// What the graphics back end offers the shell (app/ and platform/) and its
+// tests beyond platform/graphics.h: the offscreen scale, the overlay's
+// state, forced and repeated presents, a count of presents, and the face a
+// font was made from. Never included by board/ or render/. No SDL type
+// shows here: the renderer and the overlay drawn with it are the SDL
+// door's, gfx_sdl.h.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 
@@ -18,18 +18,6 @@ struct GfxFont;
 // from now on: their frame is the client area at that many times its size,
 // mapped as a window of that scale maps it.
 void GfxSetOffscreenScale(int32_t scaleNum, int32_t scaleDen = 1);
-
-// The renderer the device draws with.
-SDL_Renderer* GfxSdlRenderer(GfxDevice* device);
-
-// Called on every real present, after the game's frame, with the clip reset
-// to the whole window and the placement the frame was drawn at: the shell
-// draws the menu bar, an open menu or the About box with it, mapping
-// picture pixels to window pixels through the placement. Null draw removes
-// the overlay.
-void GfxSetOverlay(GfxDevice* device,
-                   void (*draw)(SDL_Renderer* renderer, const PicturePlacement& placement, void* user),
-                   void* user);
 
 // GfxPresent skips the clear, the drawing and the present when the frame is
 // the same as the one last presented and nothing else the window shows has

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 
@@ -384,8 +384,8 @@ void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
 // the way).
 SDL_Renderer* CreateWindowPixelsRenderer(GfxDevice* device);
 // Before a frame is drawn: the buffer the window system gives for it, at
-// the window's size; a new buffer makes the next present draw the whole
-// frame.
+// the window's size, once the window system has copied what was put from
+// it; a new buffer makes the next present draw the whole frame.
 void SyncWindowPixels(GfxDevice* device);
 // Presents the whole render target, or rectangles of it (target pixels).
 void PresentWhole(GfxDevice* device);
@@ -414,11 +414,6 @@ void SetTextureTint(SDL_Texture* texture, uint32_t argb);
 // texture now rather than in the first frame that uses it. Whatever frame
 // comes first covers the texel.
 void WarmTexture(SDL_Renderer* renderer, SDL_Texture* texture);
-
-// Gives the heap memory freed so far back to the system, where the C
-// library keeps it otherwise: after a sheet's level is made or let go,
-// whose decoded copy and texels go back to the heap.
-void GiveBackFreedMemory();
 
 // A copy to the window or a present that failed (result below 0): one
 // line on standard error, the first time for the device, naming the call

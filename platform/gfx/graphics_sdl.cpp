@@ -17,7 +17,7 @@
 #include "platform/gfx/gfx_internal.h"
 #include "platform/gfx/gfx.h"
 #include "platform/graphics.h"
-#include "platform/window/window.h"
+#include "platform/window/window_sdl.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/files/files.h"
 #include "platform/gfx/gfx_internal.h"
 #include "platform/graphics.h"
+#include "platform/heap/heap.h"
 #include "platform/image/image.h"
 
 namespace {

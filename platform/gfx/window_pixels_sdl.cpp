@@ -1,12 +1,13 @@
 // Drawing into the window's own picture buffer where the window system
 // offers one (platform/window/window.h): SDL's software renderer on a
 // surface over the buffer, presents that put the changed rectangles and
-// wait for nothing, and the buffer following the window's size and, where
-// the window system reads one while the next is drawn, the one it gives.
+// wait for nothing, drawing that waits until the last put has been copied,
+// and the buffer following the window's size and, where the window system
+// reads one while the next is drawn (Wayland), the one it gives.
 #include <SDL.h>
 
 #include "platform/gfx/gfx_internal.h"
-#include "platform/window/window.h"
+#include "platform/window/window_sdl.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ void SyncWindowPixels(GfxDevice* device)
     SDL_Surface* surface = device->windowPixels;
     int width = 0;
     int height = 0;
-    if (surface == nullptr || !WindowPixelSize(device, width, height)) return;
+    if (surface == nullptr) return;
+    // What is drawn next goes into a buffer the window system is done with.
+    WaitWindowPixels();
+    if (!WindowPixelSize(device, width, height)) return;
     WindowPixels pixels{};
     if (!OpenWindowPixels(device->window, width, height, pixels)) return;
     if (pixels.pixels == surface->pixels && pixels.width == surface->w && pixels.height == surface->h) return;

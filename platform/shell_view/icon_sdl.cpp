@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/files/files.h"
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/image/image.h"
 #include "platform/shell_view/shell_view_internal.h"
 

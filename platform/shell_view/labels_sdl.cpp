@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/shell_view/shell_view_internal.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/fonts/fonts.h"
+#include "platform/fonts/fonts_sdl.h"
 #include "platform/shell_view/shell_view_internal.h"
 
 FontFace g_regularFace{};

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "platform/fonts/fonts.h"
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/shell_view/shell_view_internal.h"
 
 char g_uiError[1536];

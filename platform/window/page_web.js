@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
     // A resize to answer with the last picture; a resize being sent.
     restore: false,
     dispatching: false,
+    watching: false,
 
     count: function(name, by) {
       Module[name] = (Module[name] || 0) + by;
@@ -90,7 +91,23 @@ mergeInto(LibraryManager.library, {
       if (Module['canvas']) Module['canvas'].addEventListener('tolvane-size', page.resized);
     },
 
+    // The game's main sleeps from its first wait on, so Emscripten, which
+    // tells the page of a main that returns (Module.onExit), never sees it
+    // return: once main has gone to sleep the first time, the end of all
+    // its sleeping is that return, and the page is told of it then.
+    watchEnd: function() {
+      if (TolvanePage.watching) return;
+      TolvanePage.watching = true;
+      Promise.resolve().then(function() {
+        return Asyncify.whenDone();
+      }).then(function(status) {
+        Module['tolvaneEnded'] = true;
+        if (typeof Module['onExit'] === 'function') Module['onExit'](status);
+      });
+    },
+
     sleep: function(untilMs, wakeOnEvents, wake) {
+      TolvanePage.watchEnd();
       TolvanePage.listen();
       TolvanePage.wake = wake;
       TolvanePage.onEvents = wakeOnEvents;

@@ -9,4 +9,6 @@ bool OpenWindowPixels(GfxWindow*, int32_t, int32_t, WindowPixels&)
 
 void PutWindowPixels(const GfxRect*, int32_t) {}
 
+void WaitWindowPixels() {}
+
 void CloseWindowPixels() {}

@@ -51,6 +51,13 @@ void PutWindowPixels(const GfxRect* rects, int32_t count)
     if (g_system == PixelsSystem::Wayland) PutWaylandPixels(rects, count);
 }
 
+// On Wayland the buffer given for the next frame is one the compositor is
+// not reading: there is nothing to wait for.
+void WaitWindowPixels()
+{
+    if (g_system == PixelsSystem::X11) WaitX11Pixels();
+}
+
 void CloseWindowPixels()
 {
     if (g_system == PixelsSystem::X11) CloseX11Pixels();

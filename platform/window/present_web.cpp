@@ -38,6 +38,9 @@ void PutWindowPixels(const GfxRect* rects, int32_t count)
                      reinterpret_cast<const int32_t*>(rects), count);
 }
 
+// The page copies each put at once.
+void WaitWindowPixels() {}
+
 void CloseWindowPixels()
 {
     std::free(g_buffer.pixels);

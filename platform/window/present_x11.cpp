@@ -1,8 +1,13 @@
 // The window's picture buffer on X11: a shared-memory image the X server
 // copies from, put on screen in parts. SDL's own window surface waits for
 // the server's reply (XSync) after every present, a second sleep a tick;
-// the puts here are only sent. Apart from the rest of the window layer, as
-// X11's headers define names (None, Status) that the game's use too.
+// the puts here are only sent, and the buffer is drawn into again only once
+// the server has said (ShmCompletion) that it has copied the last put. The
+// puts go over a connection of the buffer's own, so that the server's word
+// wakes nobody: the next frame finds it waiting, and sleeps for it only
+// when the server is slower than a tick. Apart from the rest of the window
+// layer, as X11's headers define names (None, Status) that the game's use
+// too.
 // The game's headers first: X11's macros (None) would break them.
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
@@ -12,22 +17,40 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include <ctime>
 
 namespace {
 
 struct Buffer {
-    Display* display;
+    Display* display;  // the buffer's own connection
     Window window;
     GC gc;
     XImage* image;
     XShmSegmentInfo segment;
     bool attached;
+    int32_t putsPending;  // presents whose last put's completion has not come yet
 };
 
 Buffer g_buffer{};
 bool g_attachFailed = false;
+// The buffer's own connection to the window's X server, opened with the
+// first buffer and kept until the buffer is closed.
+Display* g_connection = nullptr;
+// The longest the next frame waits for the server to copy the last put:
+// past it the frame is drawn all the same, as a stopped server shows
+// nothing either way.
+constexpr int64_t CompletionWaitNs = 1000000000;
+
+int64_t NowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 int OnAttachError(Display*, XErrorEvent*)
 {
@@ -49,6 +72,11 @@ void Release()
     }
     if (b.gc != nullptr) XFreeGC(b.display, b.gc);
     XSync(b.display, False);
+    // The completions of the puts just waited for.
+    XEvent event;
+    const int completion = XShmGetEventBase(b.display) + ShmCompletion;
+    while (XCheckTypedEvent(b.display, completion, &event)) {
+    }
     g_buffer = Buffer{};
 }
 
@@ -129,7 +157,8 @@ bool OpenX11Pixels(SDL_Window* window, int32_t width, int32_t height, WindowPixe
             return false;
         }
         Release();
-        if (!Make(info.info.x11.display, info.info.x11.window, width, height)) return false;
+        if (g_connection == nullptr) g_connection = XOpenDisplay(DisplayString(info.info.x11.display));
+        if (g_connection == nullptr || !Make(g_connection, info.info.x11.window, width, height)) return false;
         kept = false;
     }
     pixels = WindowPixels{b.image->data, b.image->width, b.image->height, b.image->bytes_per_line, kept};
@@ -140,20 +169,60 @@ void PutX11Pixels(const GfxRect* rects, int32_t count)
 {
     Buffer& b = g_buffer;
     if (b.image == nullptr) return;
+    // The server copies the puts in order: the last one's completion says
+    // it is done with them all.
+    int32_t last = -1;
     for (int32_t i = 0; i < count; ++i) {
+        if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top) last = i;
+    }
+    for (int32_t i = 0; i <= last; ++i) {
         const GfxRect& r = rects[i];
         const int32_t left = r.left > 0 ? r.left : 0;
         const int32_t top = r.top > 0 ? r.top : 0;
         const int32_t right = r.right < b.image->width ? r.right : b.image->width;
         const int32_t bottom = r.bottom < b.image->height ? r.bottom : b.image->height;
-        if (right <= left || bottom <= top) continue;
+        if (right <= left || bottom <= top) {
+            if (i == last) last = -1;
+            continue;
+        }
         XShmPutImage(b.display, b.window, b.gc, b.image, left, top, left, top, static_cast<unsigned>(right - left),
-                     static_cast<unsigned>(bottom - top), False);
+                     static_cast<unsigned>(bottom - top), i == last ? True : False);
     }
+    if (last >= 0) ++b.putsPending;
     XFlush(b.display);
+}
+
+void WaitX11Pixels()
+{
+    Buffer& b = g_buffer;
+    if (b.image == nullptr || b.putsPending == 0) return;
+    const int completion = XShmGetEventBase(b.display) + ShmCompletion;
+    const int64_t untilNs = NowNs() + CompletionWaitNs;
+    XEvent event;
+    for (;;) {
+        // Reads what has come without waiting for more.
+        XEventsQueued(b.display, QueuedAfterReading);
+        while (b.putsPending > 0 && XCheckTypedEvent(b.display, completion, &event)) --b.putsPending;
+        if (b.putsPending == 0) return;
+        const int64_t leftNs = untilNs - NowNs();
+        if (leftNs <= 0) {
+            // Drawn all the same; the completions still to come are taken
+            // by the next wait.
+            return;
+        }
+        pollfd connection{ConnectionNumber(b.display), POLLIN, 0};
+        timespec timeout{};
+        timeout.tv_sec = static_cast<time_t>(leftNs / 1000000000);
+        timeout.tv_nsec = static_cast<long>(leftNs % 1000000000);
+        ppoll(&connection, 1, &timeout, nullptr);
+    }
 }
 
 void CloseX11Pixels()
 {
     Release();
+    if (g_connection != nullptr) {
+        XCloseDisplay(g_connection);
+        g_connection = nullptr;
+    }
 }

@@ -1,8 +1,9 @@
 // The game window and its events as the game needs them, the millisecond
-// clock and waiting. No SDL type shows here; the files beside this one hold
+// clock and waiting. No SDL type shows here (the SDL window behind a
+// handle is the SDL door's, window_sdl.h); the files beside this one hold
 // the SDL side (window_sdl.cpp), the X11 aspect hint (hints_x11.cpp), the
-// stop signals, the clock and the console (*_posix.cpp, and *_win.cpp for
-// Windows).
+// stop signals, the clock and the console (*_posix.cpp or *_linux.cpp,
+// *_win.cpp for Windows, *_web.cpp for the browser).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include "platform/picture.h"
 
 struct GfxWindow;
-struct SDL_Window;
 
 // Key codes: letters and digits are their lower-case ASCII codes.
 constexpr int32_t KeyUnknown = 0;  // any key the game gives no meaning
@@ -126,9 +126,6 @@ uint32_t ClockMs();
 // The same clock in microseconds, for measurements only.
 uint64_t ClockMicros();
 
-// The SDL window behind the handle, for the graphics back end's renderer;
-// null once it is closed.
-SDL_Window* GfxWindowSdl(GfxWindow* window);
 // How often the window system has asked for the window to be drawn again
 // (exposed, shown, resized): what was on screen is gone each time.
 int64_t GfxWindowExposures(const GfxWindow* window);
@@ -152,9 +149,12 @@ struct WindowPixels {
 // window surface is the way then. Called before every frame is drawn.
 bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels);
 // Puts rectangles of the buffer (window pixels, right and bottom exclusive)
-// at the same place in the window. On X11 the server copies them later, and
-// drawing into the buffer meanwhile may show for a moment, as the next put
-// shows what it drew; on Wayland the buffer is the compositor's to read
-// until the next OpenWindowPixels gives another.
+// at the same place in the window. The window system copies them later; on
+// Wayland the buffer is the compositor's to read until the next
+// OpenWindowPixels gives another.
 void PutWindowPixels(const GfxRect* rects, int32_t count);
+// Before drawing into the buffer again: waits until the window system has
+// copied what was put (on X11 for a second at most), so that no frame is
+// shown half drawn. Mostly that has long happened, and nothing waits.
+void WaitWindowPixels();
 void CloseWindowPixels();

@@ -55,10 +55,6 @@ std::string VideoFailure(const std::vector<std::string>& drivers, const char* sd
 void LeaveComposeTableUnread();
 void RestoreComposeTable();
 
-// Before the start's other threads begin: they allocate from the main
-// thread's heap (memory_posix.cpp, memory_win.cpp).
-void UseOneHeap();
-
 // Before SDL starts: it is to leave the stop signals (SIGTERM, SIGINT,
 // SIGHUP) alone, so that until the window exists they keep the actions they
 // had and end a start-up that hangs. On POSIX systems a file-size limit
@@ -116,6 +112,7 @@ struct WindowPixels;
 struct GfxRect;
 bool OpenX11Pixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels);
 void PutX11Pixels(const GfxRect* rects, int32_t count);
+void WaitX11Pixels();
 void CloseX11Pixels();
 bool OpenWaylandPixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels);
 void PutWaylandPixels(const GfxRect* rects, int32_t count);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/heap/heap.h"
 #include "platform/image/image.h"
 #include "platform/window/display_error.h"
 #include "platform/window/window_internal.h"

@@ -74,6 +74,38 @@ TEST(Audio, EveryEffectReachesTheDevice)
     EXPECT_EQ(device.Heard(), before);
 }
 
+TEST(Audio, TheDeviceRestsOnceNothingSoundsAndOpensForTheNextEffect)
+{
+    DiskDevice device("rest");
+    std::string warning;
+    ASSERT_TRUE(StartAudio(Resources.string(), warning));
+    const auto size = [&device] {
+        std::error_code error;
+        const auto bytes = fs::file_size(device.file, error);
+        return error ? static_cast<uintmax_t>(0) : bytes;
+    };
+    PlayEffect(SoundGameOver, 0);
+    const int32_t sounding = AudioSoundingMs();
+    EXPECT_GT(sounding, 300);
+    EXPECT_LE(sounding, 500);
+    // While the effect sounds the device stays open and goes on writing.
+    RestAudio();
+    const uintmax_t early = size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GT(size(), early);
+    while (AudioSoundingMs() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(device.Heard(), 4000);
+    RestAudio();
+    const uintmax_t rested = size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(size(), rested) << "a resting device goes on writing";
+    EXPECT_EQ(AudioSoundingMs(), 0);
+    // The next effect opens the device again (the disk driver starts its
+    // file afresh) and is heard.
+    PlayEffect(SoundSwap, 0);
+    EXPECT_GT(device.Heard(), 1000);
+}
+
 TEST(Audio, MissingAndDamagedEffectsWarnOnceAndTheRestPlay)
 {
     DiskDevice device("some");

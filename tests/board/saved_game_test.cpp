@@ -406,11 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
                         [] {
                             return Edited([] { StartTheMove(); NextTicks(12); }, [](Board& b) { b.links[0][0] = OpenRight; });
                         }},
-        UnreachableCase{"LargestScoreInACascade",
-                        [] { return Edited(ReachVanish, [](Board& b) { b.score = 2147483647; }); }},
-        UnreachableCase{"SmallestScoreAtRest", [] { return Edited(ReachRest, [](Board& b) { b.score = INT32_MIN; }); }},
-        UnreachableCase{"ScoreJustBeyondTheLimit",
-                        [] { return Edited(ReachRest, [](Board& b) { b.score = KeptScoreLimit + 1; }); }}),
+        UnreachableCase{"ActiveTileMarkedBeyondItsCount",
+                        [] { return Edited(ReachVanish, [](Board& b) { At(b.marks, b.activeCell) = 9; }); }}),
     [](const ::testing::TestParamInfo<UnreachableCase>& param) { return std::string(param.param.name); });
 
 // Every state that play passes through, between two ticks or just after a
@@ -462,6 +459,34 @@ TEST(SavedGameStates, EveryStateOfPlayIsAccepted)
         }
     }
     EXPECT_GT(checked, 10000);
+}
+
+// A score at either end of its range, read back and played on: the
+// cascade's points and a click's cost stop at the ends instead of
+// overflowing (the score stays above 0, so no GAMEOVER).
+TEST(SavedGameStates, AScoreAtAnEndOfItsRangePlaysOnWithoutOverflow)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {"the largest, in a cascade", ReachVanish, INT32_MAX},
+        {"the smallest, at rest before a click", ReachRest, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = Edited(c.reach, [&c](Board& b) { b.score = c.score; });
+        FreshBoard fresh;
+        SavedGame read{Board(), 0, 0, 0};
+        std::string reason;
+        ASSERT_TRUE(ParseSavedGame(text, read, reason)) << reason;
+        ResumeGame(read);
+        Click(13);
+        TickUntil([](const Board& b) { return AtRest(b); });
+        EXPECT_EQ(g_board->score, c.score);
+    }
 }
 
 // The formula's longest round, measured: every cell of the board vanishes

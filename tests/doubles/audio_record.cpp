@@ -6,6 +6,7 @@ namespace {
 
 std::vector<PlayedEffect> g_played;
 int32_t g_silenced = 0;
+int32_t g_rests = 0;
 bool g_opens = true;
 bool g_open = false;
 
@@ -21,10 +22,16 @@ int32_t SilencedCount()
     return g_silenced;
 }
 
+int32_t RestCount()
+{
+    return g_rests;
+}
+
 void ResetAudioRecording(bool deviceOpens)
 {
     g_played.clear();
     g_silenced = 0;
+    g_rests = 0;
     g_opens = deviceOpens;
     g_open = false;
 }
@@ -49,6 +56,16 @@ bool AudioStarted()
 void PlayEffect(SoundEffect effect, int32_t pitch)
 {
     if (g_open) g_played.push_back(PlayedEffect{effect, effect == SoundVanish ? pitch : 0});
+}
+
+int32_t AudioSoundingMs()
+{
+    return 0;
+}
+
+void RestAudio()
+{
+    ++g_rests;
 }
 
 void SilenceAudio()

@@ -15,5 +15,7 @@ struct PlayedEffect {
 const std::vector<PlayedEffect>& PlayedEffects();
 // How many times SilenceAudio was called.
 int32_t SilencedCount();
+// How many times RestAudio was called.
+int32_t RestCount();
 // Forgets the log; the device counts as opened again or not, as given.
 void ResetAudioRecording(bool deviceOpens);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/graphics.h"
 #include "render/draw_cell.h"
 #include "render/graphics_objects.h"

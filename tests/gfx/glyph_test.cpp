@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts/fonts.h"
-#include "platform/gfx/gfx.h"
+#include "platform/fonts/fonts_sdl.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/graphics.h"
 #include "render/frame.h"
 #include "render/graphics_objects.h"

@@ -17,7 +17,7 @@
 #include "board/input.h"
 #include "board/random.h"
 #include "app/play/tick.h"
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/graphics.h"
 #include "render/draw_cell.h"
 #include "render/graphics_objects.h"

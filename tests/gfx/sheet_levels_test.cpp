@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_sdl.h"
 #include "platform/gfx/gfx_internal.h"
 
 namespace {

@@ -199,10 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string text = AtRestText();
                         Put(p, text.replace(text.find("\nphase 0") + 1, 7, "phase 9"));
                     }},
-        DamagedFile{"AScoreNoGameReaches",
+        DamagedFile{"AFallWithoutHoles",
                     [](const std::string& p) {
                         std::string text = AtRestText();
-                        Put(p, text.replace(text.find("score 10"), 8, "score -2147483648"));
+                        text.replace(text.find("\nphase 0") + 1, 7, "phase 3");
+                        Put(p, text.replace(text.find("phaseFrames 0"), 13, "phaseFrames 2"));
                     }},
         DamagedFile{"BinaryJunk", [](const std::string& p) { Put(p, std::string("\0\x01\xfe\xff junk\x1b[2J", 12)); }},
         DamagedFile{"Empty", [](const std::string& p) { Put(p, ""); }},

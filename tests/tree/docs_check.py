@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The README and the pages in docs/ point only at what exists: every
 relative link and image names a file of the tree (and a heading of it,
-after a #), and every source path they name in backquotes (tools/...,
+after a #), every page of docs/ is linked from the README, and every source path they name in backquotes (tools/...,
 tests/..., app/... and the other top folders) is there. The history of the
 figures, which names files where they lay then, is left out of that last
 check. With --sim, the README's screenshot must also be what
@@ -111,7 +111,18 @@ def check(root):
                             faults.append(f"{where}: image {target} is not a PNG")
                 if fragment and path.endswith(".md") and fragment not in anchors(path):
                     faults.append(f"{where}: link {target}: no heading #{fragment} in {os.path.relpath(path, root)}")
+    faults += unlisted(root, listed)
     return faults, counts, len(listed)
+
+
+def unlisted(root, listed):
+    """Every page of docs/ is reachable from the README's links."""
+    if "README.md" not in listed:
+        return []
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+        text = CODE_SPAN.sub("", f.read())
+    linked = {os.path.normpath(m.group(2).partition("#")[0]) for m in LINK.finditer(text)}
+    return [f"README.md: no link to {page}" for page in listed if page != "README.md" and page not in linked]
 
 
 def screenshot_faults(root, sim):
@@ -260,6 +271,7 @@ def self_test():
             "README.md:5: link docs/page.md#nowhere: no heading #nowhere in docs/page.md",
             "README.md:7: `tools/moved.py` names no file of the tree",
             "docs/performance-history.md:3: link missing.md names no file",
+            "README.md: no link to docs/performance-history.md",
         ]
         if sorted(faults) != sorted(expected) or listed != 3:
             print("docs check self-test: expected\n  " + "\n  ".join(expected) + "\nfound\n  " + "\n  ".join(faults))

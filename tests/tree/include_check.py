@@ -7,8 +7,9 @@ of the rules either), render/, app/, then tools/ and tests/ above them all. A fi
 folder and the doors of the layers below its own. Within platform/ a room
 (a folder under it) may include its own headers, the two headers at the top
 of platform/ and the doors of the other rooms; a room's door is the header
-named after it (platform/gfx/gfx.h), and the rest of its headers are its
-own. app/ is in rooms too, lowest first: say/, play/, keep/, shell/ and
+named after it (platform/gfx/gfx.h), beside which its SDL door
+(platform/gfx/gfx_sdl.h) hands the SDL side of other rooms what only SDL
+code can use; the rest of its headers are its own. app/ is in rooms too, lowest first: say/, play/, keep/, shell/ and
 main/; a room of app/ includes headers of its own room and of the rooms
 before it, never of one after it. Tests may include any header, private
 ones too.
@@ -44,7 +45,7 @@ def is_door(header):
         return True  # board/, render/, app/ and tools/ headers are their layer's doors
     if len(parts) == 2:
         return True  # platform/graphics.h, platform/picture.h
-    return len(parts) == 3 and parts[2] == parts[1] + ".h"
+    return len(parts) == 3 and parts[2] in (parts[1] + ".h", parts[1] + "_sdl.h")
 
 
 def fault(source, header):
@@ -116,6 +117,7 @@ def self_test():
         "platform/gfx/gfx_internal.h": '#include "platform/picture.h"\n',
         "platform/gfx/draw_sdl.cpp": '#include "platform/gfx/gfx_internal.h"\n#include "platform/image/image.h"\n',
         "platform/shell_view/view.cpp": '#include "platform/gfx/gfx_internal.h"\n',  # private
+        "platform/shell_view/view_sdl.cpp": '#include "platform/gfx/gfx_sdl.h"\n',
         "platform/window/window.cpp": '#include "app/shell/menu.h"\n',        # upward
         "platform/files/files.cpp": '#include "board/board.h"\n',       # the rules
         "render/frame.cpp": '#include "board/board.h"\n#include "platform/graphics.h"\n',

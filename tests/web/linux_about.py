@@ -32,6 +32,8 @@ def main():
     class AboutSession(Session):
         def play(self):
             self.prepare()
+            # Settings of its own too, run by hand as under CTest.
+            os.environ["XDG_CONFIG_HOME"] = os.path.join(self.work, "config")
             self.start_game()
             self.move(REST_X, REST_Y)
             self.key("alt+h")

@@ -1,6 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP with sigaction, tgkill and a wake-up pipe: the actions
 // the process had until the window exists, then a quit request that breaks
 // the wait for events; the actions from before again once it is closed.
+// Linux's own: tgkill, and pipe2 with O_CLOEXEC.
 #include <SDL.h>
 
 #include <atomic>
