@@ -10,12 +10,17 @@
 set(TOLVANE_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 
 # gtest_discover_tests for target, the discovered cases given the folders
-# test-home/<target>/config and data.
+# test-home/<target>/config and data; a second argument is put before
+# every case's name.
 function(tolvane_discover_tests target)
   set(home ${TOLVANE_TEST_HOME}/${target})
+  set(prefix "")
+  if(ARGC GREATER 1)
+    set(prefix ${ARGV1})
+  endif()
   # One variable a property: a list would not survive the way to the
   # discovered tests.
-  gtest_discover_tests(${target} PROPERTIES
+  gtest_discover_tests(${target} TEST_PREFIX "${prefix}" PROPERTIES
     ENVIRONMENT "XDG_CONFIG_HOME=${home}/config"
     ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${home}/data"
     FIXTURES_REQUIRED home-watch)

@@ -24,7 +24,7 @@ RegionPlan PlanRegion(const GfxDevice* device, const GfxCommand& command)
 {
     GfxTexture& texture = *command.texture;
     RegionPlan plan{};
-    plan.dest = TargetRect(device->placement, command.dest);
+    plan.dest = TargetRect(device->placement, SdlRect(command.dest));
     // Upright regions come from the sheet drawn nearest the picture's
     // scale, their texels counted in its own.
     int32_t factor = 1;
@@ -151,7 +151,7 @@ GlyphWalk StartGlyphs(const GfxDevice* device, const GfxCommand& command)
     const GfxFont* font = FontAtScale(command.font, scale);
     const bool stretched = font->height != static_cast<int32_t>(command.font->height * scale + 0.5);
     return GlyphWalk{font, stretched ? static_cast<int32_t>(scale + 0.5) : 1,
-                     TargetRect(device->placement, command.dest)};
+                     TargetRect(device->placement, SdlRect(command.dest))};
 }
 
 template <typename Visit>
@@ -331,7 +331,7 @@ SDL_Rect TargetRect(const PicturePlacement& placement, const SDL_Rect& client)
 GfxRect CommandBounds(const GfxDevice* device, const GfxFrame& frame, const GfxCommand& command)
 {
     const SDL_Rect client{0, 0, GfxFrameWidth, GfxFrameHeight};
-    if (command.kind == GfxCommandKind::Region) return Cut(command.dest, client);
+    if (command.kind == GfxCommandKind::Region) return Cut(SdlRect(command.dest), client);
     // The glyphs are laid out in the target's pixels: their ink there, cut
     // to the clip, in the picture pixels it covers.
     const GlyphWalk walk = StartGlyphs(device, command);

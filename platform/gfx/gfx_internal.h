@@ -9,45 +9,26 @@
 #include <cstdint>
 
 #include "platform/gfx/gfx_sdl.h"
+#include "platform/gfx/record/record.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 
-// The game's client area in picture pixels: the offscreen frame, or the
-// part of the window's picture below its menu bar. Frames are recorded in
-// these pixels and scaled only when drawn.
-constexpr int32_t GfxFrameWidth = ClientWidth;
-constexpr int32_t GfxFrameHeight = ClientHeight;
+// A recorded rectangle as SDL takes one.
+inline SDL_Rect SdlRect(const GfxFrameRect& rect)
+{
+    return SDL_Rect{rect.x, rect.y, rect.w, rect.h};
+}
+static_assert(GfxFlipHorizontal == SDL_FLIP_HORIZONTAL && GfxFlipVertical == SDL_FLIP_VERTICAL,
+              "a recorded flip is SDL's");
 
 // The sheets drawn from at larger scales: "tile@2x.pdn" to "tile@4x.pdn"
 // beside the sheet, 2 to 4 times its size.
 constexpr int32_t GfxMaxSheetFactor = 4;
 
-// Room for one frame's draw calls: the game makes at most 54 cells, 2
-// overlays and one line of text. Calls beyond it are dropped.
-constexpr int32_t GfxFrameCommandCapacity = 512;
-constexpr int32_t GfxFrameTextCapacity = 4096;
-
 // The largest scaled region the software renderer stretches itself; larger
 // ones go through SDL's own scaling. A vanishing cell at 1.7 times its size
 // in a 4.5 times picture (a 3840 by 2160 screen) still fits.
 constexpr int32_t GfxScratchSide = 512;
-
-enum class GfxCommandKind : int32_t { Region, Text };
-
-// One recorded draw call, with its geometry already resolved to whole
-// pixels of the client area (picture pixels, unscaled).
-struct GfxCommand {
-    GfxCommandKind kind;
-    uint32_t argb;
-    GfxTexture* texture;  // Region
-    GfxFont* font;        // Text
-    int32_t turned;       // Region: read from the half-turned copy
-    int32_t flip;         // Region: SDL_RendererFlip for a single mirrored axis
-    SDL_Rect source;      // Region: texels of the (turned) copy
-    SDL_Rect dest;        // Region: where it lands; Text: the clip rectangle
-    int32_t textStart;    // Text: its characters in GfxFrame::text
-    int32_t textLength;
-};
 
 // Everything besides the game's frame that decides what the window shows:
 // a present is skipped only when the frame and all of this are unchanged.
@@ -57,51 +38,6 @@ struct GfxShellState {
     bool focused;
     int64_t exposures;
     uint64_t overlay;
-};
-
-// One frame as recorded between two presents.
-struct GfxFrame {
-    bool cleared;
-    uint32_t clearArgb;
-    int32_t count;
-    int32_t dropped;
-    int32_t textUsed;
-    GfxCommand commands[GfxFrameCommandCapacity];
-    char text[GfxFrameTextCapacity];
-};
-
-// The changed parts of the client area between two frames, in picture
-// pixels of the client area, found on squares of GfxDamageTile pixels.
-constexpr int32_t GfxDamageTile = 16;
-constexpr int32_t GfxDamageColumns = (GfxFrameWidth + GfxDamageTile - 1) / GfxDamageTile;
-constexpr int32_t GfxDamageRows = (GfxFrameHeight + GfxDamageTile - 1) / GfxDamageTile;
-constexpr int32_t GfxDamageTiles = GfxDamageColumns * GfxDamageRows;
-// Draws kept per square; a square with more is taken as changed.
-constexpr int32_t GfxTileDraws = 12;
-constexpr int32_t GfxDamageMaxRects = 64;
-
-// A frame's draws filed under the squares they touch, in order.
-struct GfxTileLists {
-    int32_t count[GfxDamageTiles];
-    int16_t draws[GfxDamageTiles][GfxTileDraws];
-    GfxRect bounds[GfxFrameCommandCapacity];  // each draw's, in the client area
-};
-
-struct GfxDamage {
-    // The lists of the frame on screen and of the next one, by index: the
-    // next frame's lists serve as the shown frame's after it is presented
-    // in parts, as they were filed at the placement it stays shown at.
-    GfxTileLists lists[2];
-    int32_t next;       // the next frame's lists
-    bool shownFiled;    // lists[1 - next] are the frame on screen's
-    bool sensitive[GfxFrameCommandCapacity];  // the next frame's draws: ClipSensitive
-    bool dirty[GfxDamageTiles];
-    // What to draw again: the changed squares as rectangles, then the
-    // rectangles that hold whole the draws that must not be cut.
-    int32_t rectCount;
-    GfxRect rects[GfxDamageMaxRects];
-    int32_t wholeCount;
-    GfxRect wholes[GfxDamageMaxRects];
 };
 
 // A region of a sheet level stretched to the size it is drawn at and kept
@@ -288,10 +224,6 @@ void LetGoPreparedSheet();
 // it is. False with GfxLastError() set when it cannot.
 bool SaveSurface(SDL_Surface* surface, const char* path);
 
-// Empties a frame for recording.
-void ResetFrame(GfxFrame& frame);
-// Whether two frames draw the same picture.
-bool SameFrame(const GfxFrame& a, const GfxFrame& b);
 // Draws a recorded frame into the render target (not presented) at the
 // device's placement; leaves the clip at the whole target.
 void DrawFrame(GfxDevice* device, const GfxFrame& frame);
@@ -309,17 +241,6 @@ GfxRect CommandBounds(const GfxDevice* device, const GfxFrame& frame, const GfxC
 // from the clipped edge. Copies at their size, and regions the back end
 // stretches itself before copying them at their size, cut exactly.
 bool ClipSensitive(const GfxDevice* device, const GfxCommand& command);
-// Finds what differs between the frame on screen and the next one.
-void FindDamage(const GfxDevice* device, const GfxFrame& shown, const GfxFrame& next, GfxDamage& damage);
-// The next frame's draws filed by the last FindDamage.
-inline const GfxTileLists& NextLists(const GfxDamage& damage)
-{
-    return damage.lists[damage.next];
-}
-// After a present: the next frame is on screen now, its lists the shown
-// frame's when it was presented in parts (FindDamage filed them), unknown
-// when it was drawn whole.
-void DamagePresented(GfxDamage& damage, bool inParts);
 // The placement of the picture in the render target as it is now: from
 // the window's size, or the offscreen frame's scale.
 PicturePlacement CurrentPlacement(GfxDevice* device);
@@ -383,9 +304,9 @@ void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
 // window; null where there is none (and SDL's renderer for the window is
 // the way).
 SDL_Renderer* CreateWindowPixelsRenderer(GfxDevice* device);
-// Makes the buffer follow the window's size, once the window system has
-// copied what was put from it; a new buffer makes the next present draw
-// the whole frame.
+// Before a frame is drawn: the buffer the window system gives for it, at
+// the window's size, once the window system has copied what was put from
+// it; a new buffer makes the next present draw the whole frame.
 void SyncWindowPixels(GfxDevice* device);
 // Presents the whole render target, or rectangles of it (target pixels).
 void PresentWhole(GfxDevice* device);

@@ -211,7 +211,38 @@ void GfxEndSprites(GfxSprite* sprite)
     if (sprite != nullptr) sprite->open = false;
 }
 
+// A sprite's regions and text are recorded into the device's frame
+// (platform/gfx/record/).
+void GfxSetTransform(GfxSprite* sprite, const GfxMatrix& transform)
+{
+    if (sprite != nullptr) sprite->transform = transform;
+}
+
+void GfxDrawRegion(GfxSprite* sprite, GfxTexture* texture, const GfxRect& source, uint32_t argb)
+{
+    if (sprite == nullptr || texture == nullptr || !sprite->open) return;
+    RecordRegion(*sprite->device->building, texture, texture->width, texture->height, sprite->transform, source,
+                 argb);
+}
+
+void GfxDrawText(GfxFont* font, GfxSprite* sprite, const char* text, const GfxRect& rect, uint32_t argb)
+{
+    if (font == nullptr || sprite == nullptr || text == nullptr || !sprite->open) return;
+    RecordText(*sprite->device->building, font, text, rect, argb);
+}
+
 namespace {
+
+// The back end's measures of a recorded draw, for the damage finding.
+GfxRect MeasuredBounds(const void* device, const GfxFrame& frame, const GfxCommand& command)
+{
+    return CommandBounds(static_cast<const GfxDevice*>(device), frame, command);
+}
+
+bool MeasuredClipSensitive(const void* device, const GfxCommand& command)
+{
+    return ClipSensitive(static_cast<const GfxDevice*>(device), command);
+}
 
 bool SameShellState(const GfxShellState& a, const GfxShellState& b)
 {
@@ -295,7 +326,7 @@ void GfxPresent(GfxDevice* device)
                          next.clearArgb == shown.clearArgb && next.dropped == 0 && shown.dropped == 0;
     if (inParts) {
         device->placement = state.placement;
-        FindDamage(device, shown, next, *device->damage);
+        FindDamage(GfxDrawMeasure{MeasuredBounds, MeasuredClipSensitive, device}, shown, next, *device->damage);
         DrawFrameParts(device, next, *device->damage);
     } else {
         DrawFrame(device, next);
@@ -340,6 +371,7 @@ bool GfxWriteFrame(GfxDevice* device, const char* path)
         SDL_RenderFlush(device->renderer);
         return SaveSurface(device->target, path);
     }
+    // Not into a buffer the window system is still reading.
     SyncWindowPixels(device);
     DrawFrame(device, *device->shown);
     const GfxRect area = WindowRect(device->placement, GfxRect{ClientLeft, ClientTop, ClientLeft + GfxFrameWidth,

@@ -78,7 +78,7 @@ GfxCommand RegionAt(GfxTexture* texture, int32_t top, int32_t turned)
     command.kind = GfxCommandKind::Region;
     command.texture = texture;
     command.turned = turned;
-    command.source = SDL_Rect{64, top, 64, 64};
+    command.source = GfxFrameRect{64, top, 64, 64};
     return command;
 }
 

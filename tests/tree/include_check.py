@@ -7,7 +7,8 @@ of the rules either), render/, app/, then tools/ and tests/ above them all. A fi
 folder and the doors of the layers below its own. Within platform/ a room
 (a folder under it) may include its own headers, the two headers at the top
 of platform/ and the doors of the other rooms; a room's door is the header
-named after it (platform/gfx/gfx.h), beside which its SDL door
+named after it (platform/gfx/gfx.h; a room inside another, as
+platform/gfx/record/, is a room of its own), beside which its SDL door
 (platform/gfx/gfx_sdl.h) hands the SDL side of other rooms what only SDL
 code can use; the rest of its headers are its own. app/ is in rooms too, lowest first: say/, play/, keep/, shell/ and
 main/; a room of app/ includes headers of its own room and of the rooms
@@ -33,9 +34,9 @@ def layer_of(path):
 
 
 def room_of(path):
-    """The room of a platform/ path ("gfx"), "" for platform/'s top."""
-    parts = path.split("/")
-    return parts[1] if len(parts) > 2 else ""
+    """The room of a platform/ path ("gfx", "gfx/record" for a room inside
+    another), "" for platform/'s top."""
+    return "/".join(path.split("/")[1:-1])
 
 
 def is_door(header):
@@ -45,7 +46,7 @@ def is_door(header):
         return True  # board/, render/, app/ and tools/ headers are their layer's doors
     if len(parts) == 2:
         return True  # platform/graphics.h, platform/picture.h
-    return len(parts) == 3 and parts[2] in (parts[1] + ".h", parts[1] + "_sdl.h")
+    return parts[-1] in (parts[-2] + ".h", parts[-2] + "_sdl.h")
 
 
 def fault(source, header):
@@ -118,6 +119,7 @@ def self_test():
         "platform/gfx/draw_sdl.cpp": '#include "platform/gfx/gfx_internal.h"\n#include "platform/image/image.h"\n',
         "platform/shell_view/view.cpp": '#include "platform/gfx/gfx_internal.h"\n',  # private
         "platform/shell_view/view_sdl.cpp": '#include "platform/gfx/gfx_sdl.h"\n',
+        "platform/gfx/record/damage.cpp": '#include "platform/gfx/record/record.h"\n#include "platform/gfx/gfx_internal.h"\n',
         "platform/window/window.cpp": '#include "app/shell/menu.h"\n',        # upward
         "platform/files/files.cpp": '#include "board/board.h"\n',       # the rules
         "render/frame.cpp": '#include "board/board.h"\n#include "platform/graphics.h"\n',
@@ -139,6 +141,7 @@ def self_test():
         "app/play/tick.cpp: app/shell/menu.h: includes a room of app/ after its own",
         "board/scan.cpp: render/frame.h: includes a layer above its own",
         "platform/files/files.cpp: board/board.h: platform/ includes the game's rules",
+        "platform/gfx/record/damage.cpp: platform/gfx/gfx_internal.h: includes another room's private header",
         "platform/shell_view/view.cpp: platform/gfx/gfx_internal.h: includes another room's private header",
         "platform/window/window.cpp: app/shell/menu.h: includes a layer above its own",
     ])

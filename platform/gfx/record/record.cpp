@@ -1,12 +1,11 @@
-// Recording draw calls into the device's frame: the transform of a region
-// resolved to whole destination pixels, the region clipped to its texture,
-// the text copied; and comparing two recorded frames. Nothing here
-// allocates, so a frame costs no heap whatever it draws.
+// Recording draw calls into a frame: the transform of a region resolved to
+// whole destination pixels, the region clipped to its texture, the text
+// copied; and comparing two recorded frames. Nothing here allocates, so a
+// frame costs no heap whatever it draws.
+#include "platform/gfx/record/record.h"
+
 #include <cmath>
 #include <cstring>
-
-#include "platform/gfx/gfx_internal.h"
-#include "platform/graphics.h"
 
 namespace {
 
@@ -64,18 +63,12 @@ bool SameFrame(const GfxFrame& a, const GfxFrame& b)
     return std::memcmp(a.text, b.text, static_cast<size_t>(a.textUsed)) == 0;
 }
 
-void GfxSetTransform(GfxSprite* sprite, const GfxMatrix& transform)
-{
-    if (sprite != nullptr) sprite->transform = transform;
-}
-
 // The region's own coordinates (0, 0 at its top-left corner) go through the
 // transform's scale and translation. Corners are rounded before the size is
 // taken, so regions that meet at a shared edge stay seamless.
-void GfxDrawRegion(GfxSprite* sprite, GfxTexture* texture, const GfxRect& source, uint32_t argb)
+void RecordRegion(GfxFrame& frame, GfxTexture* texture, int32_t width, int32_t height, const GfxMatrix& m,
+                  const GfxRect& source, uint32_t argb)
 {
-    if (sprite == nullptr || texture == nullptr || !sprite->open) return;
-    const GfxMatrix& m = sprite->transform;
     if (!std::isfinite(m.m11) || !std::isfinite(m.m22) || !std::isfinite(m.dx) ||
         !std::isfinite(m.dy) || m.m11 == 0.0f || m.m22 == 0.0f) {
         return;
@@ -84,8 +77,8 @@ void GfxDrawRegion(GfxSprite* sprite, GfxTexture* texture, const GfxRect& source
     // only where it would have landed.
     const int32_t left = source.left > 0 ? source.left : 0;
     const int32_t top = source.top > 0 ? source.top : 0;
-    const int32_t right = source.right < texture->width ? source.right : texture->width;
-    const int32_t bottom = source.bottom < texture->height ? source.bottom : texture->height;
+    const int32_t right = source.right < width ? source.right : width;
+    const int32_t bottom = source.bottom < height ? source.bottom : height;
     if (left >= right || top >= bottom) return;
 
     const double x0 = static_cast<double>(left - source.left) * m.m11 + m.dx;
@@ -101,31 +94,28 @@ void GfxDrawRegion(GfxSprite* sprite, GfxTexture* texture, const GfxRect& source
         return;
     }
 
-    GfxCommand* command = NextCommand(*sprite->device->building);
+    GfxCommand* command = NextCommand(frame);
     if (command == nullptr) return;
     command->kind = GfxCommandKind::Region;
     command->argb = argb;
     command->texture = texture;
-    command->dest = SDL_Rect{destLeft, destTop, destRight - destLeft, destBottom - destTop};
+    command->dest = GfxFrameRect{destLeft, destTop, destRight - destLeft, destBottom - destTop};
     const bool mirrorX = m.m11 < 0.0f;
     const bool mirrorY = m.m22 < 0.0f;
     if (mirrorX && mirrorY) {
         // A half turn: the same texels, read from the turned copy.
         command->turned = 1;
         command->source =
-            SDL_Rect{texture->width - right, texture->height - bottom, right - left, bottom - top};
+            GfxFrameRect{width - right, height - bottom, right - left, bottom - top};
     } else {
-        command->flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-        command->source = SDL_Rect{left, top, right - left, bottom - top};
+        command->flip = (mirrorX ? GfxFlipHorizontal : 0) | (mirrorY ? GfxFlipVertical : 0);
+        command->source = GfxFrameRect{left, top, right - left, bottom - top};
     }
 }
 
-void GfxDrawText(GfxFont* font, GfxSprite* sprite, const char* text, const GfxRect& rect,
-                 uint32_t argb)
+void RecordText(GfxFrame& frame, GfxFont* font, const char* text, const GfxRect& rect, uint32_t argb)
 {
-    if (font == nullptr || sprite == nullptr || text == nullptr || !sprite->open) return;
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    GfxFrame& frame = *sprite->device->building;
     const size_t length = std::strlen(text);
     const size_t room = static_cast<size_t>(GfxFrameTextCapacity - frame.textUsed);
     if (length > room) {
@@ -137,7 +127,7 @@ void GfxDrawText(GfxFont* font, GfxSprite* sprite, const char* text, const GfxRe
     command->kind = GfxCommandKind::Text;
     command->argb = argb;
     command->font = font;
-    command->dest = SDL_Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    command->dest = GfxFrameRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     command->textStart = frame.textUsed;
     command->textLength = static_cast<int32_t>(length);
     std::memcpy(frame.text + frame.textUsed, text, length);

@@ -4,10 +4,11 @@
 // as every pixel in it is the clear colour with those draws blended over it
 // in that order. The squares that differ are gathered into rectangles, and
 // the draws that cannot be cut at a rectangle's edge without changing their
-// pixels (see ClipSensitive) are given a rectangle that holds them whole.
-#include <cstring>
+// pixels (GfxDrawMeasure says which) are given a rectangle that holds them
+// whole.
+#include "platform/gfx/record/record.h"
 
-#include "platform/gfx/gfx_internal.h"
+#include <cstring>
 
 namespace {
 
@@ -53,11 +54,11 @@ GfxRect TileRect(int32_t column, int32_t row, int32_t columns, int32_t rows)
 
 // Files every draw of a frame under the squares it touches, in order. A
 // square with more draws than it has room for is marked overfull.
-void FileDraws(const GfxDevice* device, const GfxFrame& frame, GfxTileLists& lists)
+void FileDraws(const GfxDrawMeasure& measure, const GfxFrame& frame, GfxTileLists& lists)
 {
     std::memset(lists.count, 0, sizeof lists.count);
     for (int32_t i = 0; i < frame.count; ++i) {
-        const GfxRect bounds = CommandBounds(device, frame, frame.commands[i]);
+        const GfxRect bounds = measure.bounds(measure.user, frame, frame.commands[i]);
         lists.bounds[i] = bounds;
         const TileRange range = TilesOf(bounds);
         for (int32_t row = range.top; row < range.bottom; ++row) {
@@ -154,19 +155,19 @@ void GatherRects(const bool* dirty, GfxDamage& damage)
 
 }  // namespace
 
-void FindDamage(const GfxDevice* device, const GfxFrame& shown, const GfxFrame& next, GfxDamage& damage)
+void FindDamage(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxFrame& next, GfxDamage& damage)
 {
     GfxTileLists& shownLists = damage.lists[1 - damage.next];
     GfxTileLists& nextLists = damage.lists[damage.next];
-    if (!damage.shownFiled) FileDraws(device, shown, shownLists);
-    FileDraws(device, next, nextLists);
+    if (!damage.shownFiled) FileDraws(measure, shown, shownLists);
+    FileDraws(measure, next, nextLists);
     bool* dirty = damage.dirty;
     for (int32_t tile = 0; tile < GfxDamageColumns * GfxDamageRows; ++tile) {
         dirty[tile] = !SameTile(shown, shownLists, next, nextLists, tile);
     }
     for (int32_t i = 0; i < next.count; ++i) {
         const GfxRect& bounds = nextLists.bounds[i];
-        damage.sensitive[i] = bounds.right > bounds.left && ClipSensitive(device, next.commands[i]);
+        damage.sensitive[i] = bounds.right > bounds.left && measure.clipSensitive(measure.user, next.commands[i]);
     }
     // A draw that must not be cut, touching a changed square, is drawn
     // again whole: its squares join the changed ones, and it gets a
