@@ -10,7 +10,9 @@ at rest, then cells 10 and 11 are clicked and the share during the first
 --cascade seconds of the cascade. Shares are of the game's threads, and of
 the compositor's (sway, and XWayland where it draws), from
 /proc/PID/task/*/schedstat over wall time, as tools/measure-window.py reads
-them. Prints each run and the medians, and the resident memory at the end.
+them, and the game's wake-ups (context switches) a second over the
+cascade. Prints each run and the medians, the peak resident memory, the
+OpenGL libraries mapped into the game and the load average.
 
     tools/measure-wayland.py [--game build/tolvane] [--input build/tolvane-wl-input]
                              [--scales 1,2] [--rounds 3] [--rest 5] [--cascade 8]
@@ -64,9 +66,13 @@ class Shares:
         self.pids = pids
         self.start = measure.now_s()
         self.cpu0 = {name: sum(measure.run_ns(p) for p in ps) for name, ps in pids.items()}
+        self.switches0 = measure.switches(pids["game"][0])
 
     def end(self):
+        """The shares by process name, and the game's wake-ups (its threads'
+        context switches) a second."""
         wall = measure.now_s() - self.start
+        self.wakeups = (measure.switches(self.pids["game"][0]) - self.switches0) / wall
         return {name: (sum(measure.run_ns(p) for p in ps) - self.cpu0[name]) / 1e9 / wall
                 for name, ps in self.pids.items()}
 
@@ -104,14 +110,17 @@ def one_run(sway, game, work, driver, rest, cascade):
             sway.click()
             time.sleep(0.3)
         sway.move(*off_board)
-        moving = Shares(pids)
+        shares = Shares(pids)
         time.sleep(cascade)
-        moving = moving.end()
+        moving = shares.end()
+        maps = open(f"/proc/{proc.pid}/maps").read()
+        gl = sorted({line.split()[-1].rsplit("/", 1)[-1] for line in maps.splitlines()
+                     if any(n in line for n in ("libGL", "libEGL", "dri/", "libLLVM"))})
         resident = measure.status_kb(proc.pid, "VmHWM") / 1024
         sway.key("Escape")
         status = proc.wait(timeout=5)
         return {"size": (width, height), "rest": at_rest, "cascade": moving, "resident": resident,
-                "status": status}
+                "status": status, "wakeups": shares.wakeups, "gl": gl, "load": measure.load_average()}
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -149,7 +158,9 @@ def main():
                         results[driver].append(got)
                         print(f"scale {scale:g}, {driver}, round {round_number + 1}: window "
                               f"{got['size'][0]}x{got['size'][1]}; at rest {shares_text(got['rest'])}; "
-                              f"cascade {shares_text(got['cascade'])}; peak resident {got['resident']:.1f} MB",
+                              f"cascade {shares_text(got['cascade'])}, the game's wake-ups "
+                              f"{got['wakeups']:.1f} a second; peak resident {got['resident']:.1f} MB; "
+                              f"OpenGL loaded: {', '.join(got['gl']) or 'none'}; load {got['load']:.1f}",
                               flush=True)
             for driver, runs in results.items():
                 def median(kind, name):
@@ -160,8 +171,10 @@ def main():
                 moving = ", ".join(f"{n} {median('cascade', n):.2%}" for n in names)
                 total = sum(median("cascade", n) for n in names)
                 resident = statistics.median(r["resident"] for r in runs)
+                wakeups = statistics.median(r["wakeups"] for r in runs)
                 print(f"medians, output scale {scale:g}, {driver}: first {args.cascade:g} s of the cascade "
-                      f"{moving} (together {total:.2%}); at rest {rest}; peak resident {resident:.1f} MB")
+                      f"{moving} (together {total:.2%}), the game's wake-ups {wakeups:.1f} a second; "
+                      f"at rest {rest}; peak resident {resident:.1f} MB")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"exit status {', '.join(str(s) for s in statuses)}")

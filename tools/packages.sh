@@ -6,7 +6,7 @@
 # sans-serif font.
 game_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev libxext-dev zlib1g-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev libxext-dev libwayland-dev zlib1g-dev libpng-dev
   fontconfig fonts-dejavu-core
 )
 
@@ -26,7 +26,7 @@ game_optional_packages=(
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil openbox
-  sway grim xwayland weston libwayland-dev libxkbcommon-dev
+  sway grim xwayland weston libxkbcommon-dev
   lintian desktop-file-utils appstream dpkg-dev file man-db
   clang libclang-rt-14-dev
 )

@@ -282,9 +282,9 @@ void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
 // window; null where there is none (and SDL's renderer for the window is
 // the way).
 SDL_Renderer* CreateWindowPixelsRenderer(GfxDevice* device);
-// Makes the buffer follow the window's size, once the window system has
-// copied what was put from it; a new buffer makes the next present draw
-// the whole frame.
+// Before a frame is drawn: the buffer the window system gives for it, at
+// the window's size, once the window system has copied what was put from
+// it; a new buffer makes the next present draw the whole frame.
 void SyncWindowPixels(GfxDevice* device);
 // Presents the whole render target, or rectangles of it (target pixels).
 void PresentWhole(GfxDevice* device);

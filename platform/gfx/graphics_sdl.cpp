@@ -371,6 +371,7 @@ bool GfxWriteFrame(GfxDevice* device, const char* path)
         SDL_RenderFlush(device->renderer);
         return SaveSurface(device->target, path);
     }
+    // Not into a buffer the window system is still reading.
     SyncWindowPixels(device);
     DrawFrame(device, *device->shown);
     const GfxRect area = WindowRect(device->placement, GfxRect{ClientLeft, ClientTop, ClientLeft + GfxFrameWidth,

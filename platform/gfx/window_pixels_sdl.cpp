@@ -2,7 +2,8 @@
 // offers one (platform/window/window.h): SDL's software renderer on a
 // surface over the buffer, presents that put the changed rectangles and
 // wait for nothing, drawing that waits until the last put has been copied,
-// and the buffer following the window's size.
+// and the buffer following the window's size and, where the window system
+// reads one while the next is drawn (Wayland), the one it gives.
 #include <SDL.h>
 
 #include "platform/gfx/gfx_internal.h"
@@ -49,20 +50,23 @@ void SyncWindowPixels(GfxDevice* device)
     int width = 0;
     int height = 0;
     if (surface == nullptr) return;
-    // What is drawn next goes into the buffer the window system copies from.
+    // What is drawn next goes into a buffer the window system is done with.
     WaitWindowPixels();
     if (!WindowPixelSize(device, width, height)) return;
-    if (width == surface->w && height == surface->h) return;
     WindowPixels pixels{};
     if (!OpenWindowPixels(device->window, width, height, pixels)) return;
+    if (pixels.pixels == surface->pixels && pixels.width == surface->w && pixels.height == surface->h) return;
+    // What was drawn into the buffer before goes there first.
+    SDL_RenderFlush(device->renderer);
     // The renderer keeps its surface; the surface takes the new buffer.
     surface->pixels = pixels.pixels;
     surface->w = pixels.width;
     surface->h = pixels.height;
     surface->pitch = pixels.pitch;
     SDL_SetClipRect(surface, nullptr);
-    // The new buffer holds nothing of the frame on screen.
-    device->invalid = true;
+    // A new buffer holds nothing of the frame on screen; another of the
+    // window system's holds it as the last one did.
+    if (!pixels.kept) device->invalid = true;
 }
 
 void PresentWhole(GfxDevice* device)

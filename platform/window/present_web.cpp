@@ -9,21 +9,24 @@
 
 namespace {
 
-WindowPixels g_buffer{nullptr, 0, 0, 0};
+WindowPixels g_buffer{nullptr, 0, 0, 0, false};
 
 }  // namespace
 
 bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels)
 {
     if (window == nullptr || width < 1 || height < 1) return false;
+    bool kept = true;
     if (g_buffer.pixels == nullptr || g_buffer.width != width || g_buffer.height != height) {
         CloseWindowPixels();
         const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
         void* memory = std::calloc(bytes, 1);
         if (memory == nullptr) return false;
-        g_buffer = WindowPixels{memory, width, height, width * 4};
+        g_buffer = WindowPixels{memory, width, height, width * 4, true};
+        kept = false;
     }
     pixels = g_buffer;
+    pixels.kept = kept;
     return true;
 }
 
@@ -41,5 +44,5 @@ void WaitWindowPixels() {}
 void CloseWindowPixels()
 {
     std::free(g_buffer.pixels);
-    g_buffer = WindowPixels{nullptr, 0, 0, 0};
+    g_buffer = WindowPixels{nullptr, 0, 0, 0, false};
 }

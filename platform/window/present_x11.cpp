@@ -146,25 +146,26 @@ bool Make(Display* display, Window window, int32_t width, int32_t height)
 
 }  // namespace
 
-bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels)
+bool OpenX11Pixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels)
 {
-    if (window == nullptr || window->sdlWindow == nullptr || width < 1 || height < 1) return false;
     Buffer& b = g_buffer;
+    bool kept = true;
     if (b.image == nullptr || b.image->width != width || b.image->height != height) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window->sdlWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
             return false;
         }
         Release();
         if (g_connection == nullptr) g_connection = XOpenDisplay(DisplayString(info.info.x11.display));
         if (g_connection == nullptr || !Make(g_connection, info.info.x11.window, width, height)) return false;
+        kept = false;
     }
-    pixels = WindowPixels{b.image->data, b.image->width, b.image->height, b.image->bytes_per_line};
+    pixels = WindowPixels{b.image->data, b.image->width, b.image->height, b.image->bytes_per_line, kept};
     return true;
 }
 
-void PutWindowPixels(const GfxRect* rects, int32_t count)
+void PutX11Pixels(const GfxRect* rects, int32_t count)
 {
     Buffer& b = g_buffer;
     if (b.image == nullptr) return;
@@ -191,7 +192,7 @@ void PutWindowPixels(const GfxRect* rects, int32_t count)
     XFlush(b.display);
 }
 
-void WaitWindowPixels()
+void WaitX11Pixels()
 {
     Buffer& b = g_buffer;
     if (b.image == nullptr || b.putsPending == 0) return;
@@ -217,7 +218,7 @@ void WaitWindowPixels()
     }
 }
 
-void CloseWindowPixels()
+void CloseX11Pixels()
 {
     Release();
     if (g_connection != nullptr) {

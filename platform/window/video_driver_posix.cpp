@@ -9,11 +9,13 @@ void ChooseVideoDriver()
 {
     // Where the user names no driver (an empty SDL_VIDEODRIVER counts as
     // unset), X11 comes first, through XWayland on a Wayland desktop, and
-    // the compositor's own protocol where no X server answers. SDL draws a
-    // Wayland window through OpenGL: where that is a software rasteriser
-    // (llvmpipe, no GPU) the first cascade costs 58 % of a core natively
-    // against 2 % through XWayland at an output scale of 1, 185 % against
-    // 2 % at a scale of 2, and five times the memory. The picture is the
+    // the compositor's own protocol where no X server answers. Natively the
+    // game puts its picture in wl_shm buffers of its own, but SDL still
+    // loads and starts OpenGL for every Wayland window and damages the
+    // whole window at each frame callback: in headless sway the first
+    // cascade costs 2.3 % of a core (the game and the compositor) natively
+    // against 1.9 % through XWayland at an output scale of 1, 5.4 % against
+    // 1.8 % at a scale of 2, and three times the memory. The picture is the
     // same at a scale of 1; at 2, GNOME and KDE hand XWayland windows their
     // scale as Xft.dpi, which the first window follows. Without a Wayland
     // display only X11 is tried, so that no other window system's library

@@ -132,20 +132,26 @@ int64_t GfxWindowExposures(const GfxWindow* window);
 
 // A picture buffer of the window's own, where the window system lets the
 // game put parts of it on screen without waiting for each to be done (X11
-// with shared memory): 32-bit pixels, red in bits 16 to 23, green 8 to 15,
-// blue 0 to 7, pitch bytes a row.
+// with shared memory, Wayland's wl_shm): 32-bit pixels, red in bits 16 to
+// 23, green 8 to 15, blue 0 to 7, pitch bytes a row. kept: it holds the
+// picture last put, else it is black.
 struct WindowPixels {
     void* pixels;
     int32_t width;
     int32_t height;
     int32_t pitch;
+    bool kept;
 };
-// Makes the buffer width by height (keeping it when it is that size
-// already; a new one is black); false where the window system offers none
-// or it cannot be made, and SDL's window surface is the way then.
+// The buffer to draw the next frame into, width by height: on X11 the same
+// one while the size stays; on Wayland one the compositor is not reading,
+// which may be another each frame (a new size: a new, black one). False
+// where the window system offers none or it cannot be made, and SDL's
+// window surface is the way then. Called before every frame is drawn.
 bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels);
 // Puts rectangles of the buffer (window pixels, right and bottom exclusive)
-// at the same place in the window. The window system copies them later.
+// at the same place in the window. The window system copies them later; on
+// Wayland the buffer is the compositor's to read until the next
+// OpenWindowPixels gives another.
 void PutWindowPixels(const GfxRect* rects, int32_t count);
 // Before drawing into the buffer again: waits until the window system has
 // copied what was put (on X11 for a second at most), so that no frame is

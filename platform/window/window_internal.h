@@ -104,3 +104,16 @@ int WaitSdlEvent(SDL_Event& sdl);
 int64_t MonotonicNs();
 // Sleeps until the clock's millisecond dueMs begins.
 void SleepUntilMs(uint32_t dueMs);
+
+// The window's own picture buffer (window.h's OpenWindowPixels and the
+// rest) on each window system of a POSIX desktop, as SDL's window is an X11
+// or a Wayland one (present_x11.cpp, present_wayland.cpp).
+struct WindowPixels;
+struct GfxRect;
+bool OpenX11Pixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels);
+void PutX11Pixels(const GfxRect* rects, int32_t count);
+void WaitX11Pixels();
+void CloseX11Pixels();
+bool OpenWaylandPixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels);
+void PutWaylandPixels(const GfxRect* rects, int32_t count);
+void CloseWaylandPixels();

@@ -323,12 +323,15 @@ bool StartWindowSystem()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The game draws 54 sprites into 640 by 480 pixels and presents only
     // frames that changed: SDL's software renderer does that in about a
-    // millisecond, and its window surface goes to the display server as
-    // shared memory (MIT-SHM on X11, wl_shm on Wayland). Where OpenGL is itself a software rasteriser (as on servers
-    // and many VMs) SDL's OpenGL path costs several times the processor time
-    // per frame, a third of a second at start-up and 80 MB more memory; a
-    // real GPU is not needed for this game. The environment's SDL variables
-    // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) still take precedence.
+    // millisecond, into a buffer of the window's own that goes to the
+    // display server as shared memory (MIT-SHM on X11, wl_shm buffers on
+    // Wayland: platform/window/present_*.cpp). SDL's own Wayland driver has
+    // no such window surface and would draw through OpenGL. Where OpenGL is
+    // itself a software rasteriser (as on servers and many VMs) SDL's OpenGL
+    // path costs several times the processor time per frame, a third of a
+    // second at start-up and 80 MB more memory; a real GPU is not needed for
+    // this game. The environment's SDL variables (SDL_RENDER_DRIVER,
+    // SDL_FRAMEBUFFER_ACCELERATION) still take precedence.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     ChooseVideoDriver();

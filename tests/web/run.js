@@ -685,6 +685,18 @@ const CASES = [
       expect(same, `the About box's Hangul name differs from Linux's at its piece ${i + 1} ` +
                    `(${shot.path}, ${linux.path})`);
     }
+    // The icon beside them, and the box's face around it, as on Linux but
+    // for the rounding of its blending (the web's own present blends it,
+    // Linux's SDL renderer does): no channel more than 2 levels off.
+    const web32 = crop(shot, 60, 85, 56, 50), linux32 = crop(linux, 60, 85, 56, 50);
+    let iconOff = 0, iconDiffering = 0;
+    for (let i = 0; i < web32.rgb.length; ++i) {
+      const d = Math.abs(web32.rgb[i] - linux32.rgb[i]);
+      iconOff = Math.max(iconOff, d);
+      if (d > 0) ++iconDiffering;
+    }
+    log(`  About's icon: ${iconDiffering} channels differ from Linux's, by ${iconOff} levels at most`);
+    expect(iconOff <= 2, `the About box's icon is not Linux's (${iconOff} levels off; ${shot.path}, ${linux.path})`);
     expect(visit.warnings().length === 0, `warnings: ${visit.warnings().join(" | ")}`);
     await visit.keys("Escape");
     await waitForSim(test, visit, test.sim.frame(START), 1, "about-closed", 10);
@@ -771,6 +783,91 @@ const CASES = [
     const title = await visit.page.title();
     log(`  title: ${title}`);
     expect(/Tolvane/.test(title), `the page's title is ${title}`);
+  }},
+
+  {name: "boxes", async run(test) {
+    // How to Play (F1) and Help, Scores each wait in a loop of their own;
+    // Escape closes them and the board plays on.
+    const visit = await test.visit({width: 640, height: 480});
+    await visit.go();
+    await visit.move(...REST.map((v, i) => v + (i ? MENU_BAR : 0)));
+    await visit.rest();
+    const opened = async (name) => {
+      await visit.rest(300, 20);
+      const shot = await visit.shot(name);
+      expect(countDiffering(shot, test.sim.frame(START), 1) > 5000, `no box shows after ${name} (${shot.path})`);
+    };
+    await visit.keys("F1");
+    await opened("how-to-play");
+    await visit.keys("Escape");
+    await waitForSim(test, visit, test.sim.frame(START), 1, "how-to-play-closed", 10);
+    await visit.page.keyboard.down("Alt");
+    await visit.page.keyboard.press("h");
+    await visit.page.keyboard.up("Alt");
+    await sleep(200);
+    await visit.keys("s");
+    await opened("scores");
+    await visit.keys("Escape");
+    await waitForSim(test, visit, test.sim.frame(START), 1, "scores-closed", 10);
+    await playTenEleven(test, visit, (x, y) => visit.click(x, y));
+  }},
+
+  {name: "same-size-resize", async run(test) {
+    // A resize that changes nothing still has SDL set the backing store
+    // again, which clears the canvas: the picture must come back, without
+    // the game presenting anew.
+    const visit = await test.visit({width: 640, height: 480});
+    await visit.go();
+    await visit.move(...REST.map((v, i) => v + (i ? MENU_BAR : 0)));
+    await visit.rest();
+    const frames = await visit.module("tolvaneFrames");
+    await visit.page.evaluate(() => window.dispatchEvent(new Event("resize")));
+    await sleep(300);
+    await waitForSim(test, visit, test.sim.frame(START), 1, "after-resize-event", 10);
+    const after = await visit.module("tolvaneFrames");
+    expect(after === frames, `the game presented ${after - frames} frames for a resize that changed nothing`);
+  }},
+
+  {name: "sheets", async run(test) {
+    // On an 800 by 600 screen at a ratio of 1 the canvas needs no larger
+    // sheet to start, and fullscreen would need the 2x one (1.25 times the
+    // picture), which comes after the first frame; the 3x and 4x never. At
+    // a ratio of 2 the 2x sheet comes before the first frame, and the 3x
+    // one fullscreen would need (2.5 times) after it; the 4x never.
+    for (const ratio of [1, 2]) {
+      const visit = await test.visit({width: 640, height: 480, ratio});
+      test.server.log.length = 0;
+      await visit.go();
+      await visit.rest();
+      await sleep(500);
+      const fetched = test.server.log.map(([name]) => name);
+      const factor = await visit.module("tolvaneSheetFactor");
+      const sheet = await visit.page.evaluate(() => {
+        const entry = performance.getEntriesByType("resource").find((e) => /tile@2x\.pdn$/.test(e.name));
+        return {first: Module.tolvaneFirstFrameMs, start: entry ? entry.startTime : -1,
+                end: entry ? entry.responseEnd : -1, arrived: Module.FS.readdir("/usr/share/tolvane")};
+      });
+      log(`  ratio ${ratio}: sheet factor ${factor}; tile@2x.pdn fetched from ${sheet.start.toFixed(0)} to ` +
+          `${sheet.end.toFixed(0)} ms, the first frame at ${sheet.first.toFixed(0)} ms`);
+      expect(factor === ratio + 1, `the sheet factor at a ratio of ${ratio} on an 800x600 screen is ${factor}`);
+      expect(sheet.start >= 0 && sheet.arrived.includes("tile@2x.pdn"), "the 2x sheet never arrived");
+      if (ratio === 1) expect(sheet.start >= sheet.first, "at a ratio of 1 the 2x sheet was asked for before the first frame");
+      if (ratio === 2) expect(sheet.end <= sheet.first, "at a ratio of 2 the 2x sheet came after the first frame");
+      const needless = fetched.filter((name) => /tile@(\d)x/.test(name) && +/tile@(\d)x/.exec(name)[1] > factor);
+      expect(needless.length === 0, `a sheet this screen never needs: ${needless.join(" ")}`);
+    }
+  }},
+
+  {name: "game-end", async run(test) {
+    // Escape ends the game; the page says so and offers another.
+    const visit = await test.visit({width: 640, height: 480});
+    await visit.go();
+    await visit.rest();
+    await visit.keys("Escape");
+    await within(10, "the game ending", visit.page.waitForFunction(() => Module.tolvaneEnded === true, {polling: 50}));
+    const status = await visit.page.evaluate(() => document.getElementById("status").textContent);
+    await visit.pageShot("ended");
+    expect(/The game has ended/.test(status) && /Play again/.test(status), `the page says "${status}"`);
   }},
 
   {name: "first-load", async run(test) {

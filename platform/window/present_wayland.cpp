@@ -1,0 +1,285 @@
+// The window's picture buffers on Wayland: shared memory (wl_shm) attached
+// to SDL's own surface of the window, committed with only the changed
+// rectangles damaged, so that neither SDL's OpenGL fallback nor a whole
+// frame's copy is needed. The compositor reads a buffer from its commit
+// until it releases it; each frame is drawn into one it does not hold,
+// after what the frames it missed changed is copied into it from the
+// latest (buffer_ring.h). The buffers' events come on a queue of their own,
+// dispatched here, while SDL's pump reads the connection. SDL sets the
+// surface's buffer scale, the output's whole scale, and sizes the window's
+// pixels to match.
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/window/buffer_ring.h"
+
+namespace {
+
+struct Shm {
+    wl_buffer* buffer;
+    uint8_t* pixels;
+};
+
+struct Present {
+    wl_display* display;
+    wl_surface* surface;
+    wl_event_queue* queue;
+    wl_display* wrapper;
+    wl_registry* registry;
+    wl_shm* shm;
+    int32_t width;
+    int32_t height;
+    int32_t pitch;
+    Shm shms[RingMaxBuffers];
+    BufferRing ring;
+};
+
+Present g_present{};
+// Rectangles one commit damages; more damage the whole picture.
+constexpr int32_t PutMaxRects = 64;
+// The release listener's data: which buffer it is.
+const int32_t g_index[RingMaxBuffers] = {0, 1, 2};
+
+void OnRelease(void* data, wl_buffer*)
+{
+    NoteRingReleased(g_present.ring, *static_cast<const int32_t*>(data));
+}
+
+const wl_buffer_listener g_releaseListener = {OnRelease};
+
+void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
+{
+    if (g_present.shm == nullptr && std::strcmp(interface, wl_shm_interface.name) == 0) {
+        g_present.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    }
+}
+
+void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener g_registryListener = {OnGlobal, OnGlobalRemove};
+
+size_t Bytes()
+{
+    return static_cast<size_t>(g_present.pitch) * static_cast<size_t>(g_present.height);
+}
+
+void FreeBuffers()
+{
+    Present& p = g_present;
+    for (Shm& shm : p.shms) {
+        if (shm.buffer != nullptr) wl_buffer_destroy(shm.buffer);
+        if (shm.pixels != nullptr) munmap(shm.pixels, Bytes());
+        shm = Shm{};
+    }
+    ResetRing(p.ring);
+}
+
+void Disconnect()
+{
+    Present& p = g_present;
+    if (p.display == nullptr) return;
+    FreeBuffers();
+    if (p.shm != nullptr) wl_shm_destroy(p.shm);
+    if (p.registry != nullptr) wl_registry_destroy(p.registry);
+    if (p.wrapper != nullptr) wl_proxy_wrapper_destroy(p.wrapper);
+    wl_display_flush(p.display);
+    if (p.queue != nullptr) wl_event_queue_destroy(p.queue);
+    g_present = Present{};
+}
+
+bool Connect(wl_display* display, wl_surface* surface)
+{
+    Present& p = g_present;
+    p = Present{};
+    ResetRing(p.ring);
+    p.display = display;
+    p.surface = surface;
+    p.queue = wl_display_create_queue(display);
+    p.wrapper = p.queue != nullptr ? static_cast<wl_display*>(wl_proxy_create_wrapper(display)) : nullptr;
+    if (p.wrapper == nullptr) {
+        Disconnect();
+        return false;
+    }
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(p.wrapper), p.queue);
+    p.registry = wl_display_get_registry(p.wrapper);
+    if (p.registry != nullptr) wl_registry_add_listener(p.registry, &g_registryListener, nullptr);
+    if (p.registry == nullptr || wl_display_roundtrip_queue(display, p.queue) < 0 || p.shm == nullptr) {
+        Disconnect();
+        return false;
+    }
+    return true;
+}
+
+bool MakeBuffer(int32_t index)
+{
+    Present& p = g_present;
+    const size_t bytes = Bytes();
+    const int fd = memfd_create("tolvane-picture", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    void* at = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+        at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    if (at == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(p.shm, fd, static_cast<int32_t>(bytes));
+    close(fd);
+    wl_buffer* buffer =
+        pool != nullptr ? wl_shm_pool_create_buffer(pool, 0, p.width, p.height, p.pitch, WL_SHM_FORMAT_XRGB8888)
+                        : nullptr;
+    if (pool != nullptr) wl_shm_pool_destroy(pool);
+    if (buffer == nullptr) {
+        munmap(at, bytes);
+        return false;
+    }
+    wl_buffer_add_listener(buffer, &g_releaseListener, const_cast<int32_t*>(&g_index[index]));
+    p.shms[index] = Shm{buffer, static_cast<uint8_t*>(at)};
+    NoteRingMade(p.ring, index);
+    return true;
+}
+
+// Sleeps until the compositor's next events are read, and dispatches the
+// buffers' among them. False when the connection has failed.
+bool AwaitRelease()
+{
+    Present& p = g_present;
+    while (wl_display_prepare_read_queue(p.display, p.queue) != 0) {
+        if (wl_display_dispatch_queue_pending(p.display, p.queue) < 0) return false;
+    }
+    wl_display_flush(p.display);
+    pollfd connection{wl_display_get_fd(p.display), POLLIN, 0};
+    const int ready = poll(&connection, 1, 1000);
+    if (ready > 0) {
+        if (wl_display_read_events(p.display) < 0) return false;
+    } else {
+        wl_display_cancel_read(p.display);
+        if (ready < 0 && errno != EINTR) return false;
+    }
+    return wl_display_dispatch_queue_pending(p.display, p.queue) >= 0;
+}
+
+void CopyRect(uint8_t* to, const uint8_t* from, const GfxRect& rect)
+{
+    const Present& p = g_present;
+    const int32_t left = rect.left > 0 ? rect.left : 0;
+    const int32_t top = rect.top > 0 ? rect.top : 0;
+    const int32_t right = rect.right < p.width ? rect.right : p.width;
+    const int32_t bottom = rect.bottom < p.height ? rect.bottom : p.height;
+    if (right <= left || bottom <= top) return;
+    const size_t rowBytes = static_cast<size_t>(right - left) * 4;
+    for (int32_t y = top; y < bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(p.pitch) + static_cast<size_t>(left) * 4;
+        std::memcpy(to + at, from + at, rowBytes);
+    }
+}
+
+// The buffer the next frame is drawn into, holding the picture last
+// committed; -1 when none can be had.
+int32_t TakeBuffer()
+{
+    Present& p = g_present;
+    if (wl_display_dispatch_queue_pending(p.display, p.queue) < 0) return -1;
+    int32_t index = ChooseRingBuffer(p.ring);
+    while (index < 0) {
+        if (!AwaitRelease()) return -1;
+        index = ChooseRingBuffer(p.ring);
+    }
+    if (!p.ring.buffers[index].exists && !MakeBuffer(index)) return -1;
+    const int32_t latest = p.ring.latest;
+    const RingBuffer& buffer = p.ring.buffers[index];
+    if (latest >= 0 && latest != index) {
+        if (buffer.missesAll) {
+            std::memcpy(p.shms[index].pixels, p.shms[latest].pixels, Bytes());
+        } else {
+            for (int32_t i = 0; i < buffer.missingCount; ++i) {
+                CopyRect(p.shms[index].pixels, p.shms[latest].pixels, buffer.missing[i]);
+            }
+        }
+    }
+    NoteRingCaughtUp(p.ring, index);
+    return index;
+}
+
+}  // namespace
+
+bool OpenWaylandPixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels)
+{
+    Present& p = g_present;
+    if (p.display == nullptr) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND ||
+            !Connect(info.info.wl.display, info.info.wl.surface)) {
+            return false;
+        }
+    }
+    if (width != p.width || height != p.height) {
+        FreeBuffers();
+        p.width = width;
+        p.height = height;
+        p.pitch = width * 4;
+    }
+    // A buffer made before any commit at this size is black; after one it
+    // is a copy of the latest.
+    const bool kept = p.ring.latest >= 0;
+    const int32_t index = TakeBuffer();
+    if (index < 0) return false;
+    pixels = WindowPixels{p.shms[index].pixels, p.width, p.height, p.pitch, kept};
+    return true;
+}
+
+void PutWaylandPixels(const GfxRect* rects, int32_t count)
+{
+    Present& p = g_present;
+    const int32_t index = p.ring.drawing;
+    if (p.display == nullptr || index < 0 || p.ring.buffers[index].held) return;
+    const bool byBuffer =
+        wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+    GfxRect put[PutMaxRects];
+    int32_t n = 0;
+    bool tooMany = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const GfxRect& r = rects[i];
+        const GfxRect clipped{r.left > 0 ? r.left : 0, r.top > 0 ? r.top : 0, r.right < p.width ? r.right : p.width,
+                              r.bottom < p.height ? r.bottom : p.height};
+        if (clipped.right <= clipped.left || clipped.bottom <= clipped.top) continue;
+        if (n == PutMaxRects) {
+            tooMany = true;
+            break;
+        }
+        put[n++] = clipped;
+        if (byBuffer) {
+            wl_surface_damage_buffer(p.surface, clipped.left, clipped.top, clipped.right - clipped.left,
+                                     clipped.bottom - clipped.top);
+        }
+    }
+    if (n == 0) return;
+    if (tooMany) {
+        // More than are kept: the whole picture is damaged and missed.
+        put[0] = GfxRect{0, 0, p.width, p.height};
+        n = 1;
+        if (byBuffer) wl_surface_damage_buffer(p.surface, 0, 0, p.width, p.height);
+    }
+    if (!byBuffer) wl_surface_damage(p.surface, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_attach(p.surface, p.shms[index].buffer, 0, 0);
+    wl_surface_commit(p.surface);
+    wl_display_flush(p.display);
+    NoteRingCommitted(p.ring, index, put, n);
+}
+
+void CloseWaylandPixels()
+{
+    Disconnect();
+}
