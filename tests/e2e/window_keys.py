@@ -35,6 +35,7 @@ class KeySession(Session):
         start_frame = simulate(args.sim, self.work, "start", start)
         moved = start + ["click 40", "tick", "click 41", "settle", "tick"]
         moved_frame = simulate(args.sim, self.work, "moved", moved)
+        picked_frame = simulate(args.sim, self.work, "picked", start + ["click 40", "tick"])
         walked_frame = simulate(args.sim, self.work, "walked",
                                 moved + ["move %d %d" % centre(40), "tick"])
 
@@ -43,9 +44,9 @@ class KeySession(Session):
         self.wait_for(start_frame, "start", 20)
 
         # A pick locks input until the next tick, as a click does: the
-        # second Space comes well after it.
+        # second Space waits for the frame that shows the pick.
         self.keys(*["Down"] * 5, *["Right"] * 4, "space")
-        time.sleep(0.5)
+        self.wait_for(picked_frame, "picked", 10)
         self.keys("Right", "space")
         time.sleep(1.0)
         self.shot("keyed-move-under-way")
