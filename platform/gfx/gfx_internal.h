@@ -1,6 +1,10 @@
-// The objects behind the opaque handles of platform/graphics.h in the SDL2
-// back end, and what its files share: the recorded frame, the error line,
-// the frame's size. Only platform/gfx/ includes it.
+// The SDL2 back end's device and what its files share: the device behind
+// the opaque handles of platform/graphics.h with its present, whole or in
+// parts, the stretched regions it keeps, the window's own picture buffer,
+// and the error line. Beside it in this room, the tile sheets (sheets.h)
+// and the text atlas (text.h); the recorded frames and their damage
+// (record/) and the rasteriser (raster/) are rooms of their own. Only
+// platform/gfx/ includes it.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +13,10 @@
 #include <cstdint>
 
 #include "platform/gfx/gfx_sdl.h"
+#include "platform/gfx/raster/raster.h"
 #include "platform/gfx/record/record.h"
+#include "platform/gfx/sheets.h"
+#include "platform/gfx/text.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
 
@@ -20,10 +27,6 @@ inline SDL_Rect SdlRect(const GfxFrameRect& rect)
 }
 static_assert(GfxFlipHorizontal == SDL_FLIP_HORIZONTAL && GfxFlipVertical == SDL_FLIP_VERTICAL,
               "a recorded flip is SDL's");
-
-// The sheets drawn from at larger scales: "tile@2x.pdn" to "tile@4x.pdn"
-// beside the sheet, 2 to 4 times its size.
-constexpr int32_t GfxMaxSheetFactor = 4;
 
 // The largest scaled region the software renderer stretches itself; larger
 // ones go through SDL's own scaling. A vanishing cell at 1.7 times its size
@@ -131,62 +134,6 @@ struct GfxDevice {
     GfxRect presented[GfxDamageMaxRects];
 };
 
-// One resolution of a texture: the image at factor times its size, and its
-// pixels for the software renderer's own stretching. A larger sheet may
-// hold only the rows from its top that draws are meant to reach.
-struct GfxTextureLevel {
-    SDL_Texture* image;
-    SDL_Surface* pixels;
-    bool tried;    // a larger sheet: looked for already, found or not
-    int32_t rows;  // the rows held, in the level's own texels
-};
-
-// The texture, upright and turned by half a turn: a negative scale draws
-// from the turned copy, so no draw needs a flipped copy made on the fly.
-// Larger pictures draw from the larger sheets beside the file (upright
-// only; a turned draw at a large scale scales the turned copy), loaded when
-// a scale first needs one; only the one in use is kept.
-struct GfxTexture {
-    GfxDevice* device;
-    int32_t width;   // in texels of the factor 1 image, which the game addresses
-    int32_t height;
-    uint32_t colorKey;
-    int32_t expectedRows;  // of the factor 1 image: what GfxExpectRows said, else height
-    char path[4096];
-    GfxTextureLevel upright[GfxMaxSheetFactor + 1];  // by factor; [1] always loaded
-    GfxTextureLevel turned;                            // factor 1
-};
-
-// A glyph's place in the font's atlas and how it advances the pen.
-struct GfxGlyph {
-    SDL_Rect cell;     // its inked part in the atlas; zero width for none
-    int32_t offsetX;   // from the pen to the cell's left edge
-    int32_t offsetY;   // from the line's top to the cell's top edge
-    int32_t advance;
-};
-
-constexpr int32_t GfxFirstGlyph = 32;
-constexpr int32_t GfxLastGlyph = 126;
-
-struct GfxFont {
-    GfxDevice* device;
-    SDL_Texture* atlas;  // white glyphs on transparent, tinted when drawn
-    int32_t height;      // the line height asked for
-    int32_t lineHeight;
-    GfxFontFace face;    // what the atlas was rendered from
-    FontFace file;       // face.file points here
-    GfxGlyph glyphs[GfxLastGlyph - GfxFirstGlyph + 1];
-    // The same face rendered for the last picture scale other than 1 that
-    // drew it, so that scaled text is rasterised at its own size.
-    GfxFont* scaled;
-};
-
-// The font to draw with in a picture at that scale, its glyphs in the
-// render target's pixels: the font itself at scale 1, else one rendered at
-// the scaled height the first time that scale draws it (the font itself
-// when that fails). Null when no font at that scale can be had.
-GfxFont* FontAtScale(GfxFont* font, double scale);
-
 struct GfxSprite {
     GfxDevice* device;
     GfxMatrix transform;
@@ -203,20 +150,6 @@ struct GfxErrorLine {
 };
 GfxErrorLine KeepGfxError();
 void RestoreGfxError(const GfxErrorLine& kept);
-
-// Reads the sheet at path and decodes it at width by height, keyed, with its
-// half-turned copy; false with the error set, both null then. Any thread
-// may call it.
-bool DecodeSheetFile(const char* path, int32_t width, int32_t height, uint32_t colorKey, SDL_Surface*& upright,
-                     SDL_Surface*& turned);
-// The sheet GfxPrepareTexture decoded beside the main thread, waited for:
-// false when none was prepared with these arguments (one prepared with
-// others is let go); else true, with its two surfaces, or both null and
-// the error it met set as the error line (prepare_sdl.cpp).
-bool TakePreparedSheet(const char* path, int32_t width, int32_t height, uint32_t colorKey, SDL_Surface*& upright,
-                       SDL_Surface*& turned);
-// Waits for a sheet being prepared and lets it go, taken or not.
-void LetGoPreparedSheet();
 
 // Writes the picture to path as a PNG: a regular file, or a new one, gets
 // the whole picture or stays as it was; a symbolic link keeps pointing
@@ -246,16 +179,6 @@ bool ClipSensitive(const GfxDevice* device, const GfxCommand& command);
 PicturePlacement CurrentPlacement(GfxDevice* device);
 // The window and the overlay as they are now.
 GfxShellState ShellState(GfxDevice* device);
-// The texture's image to draw at a picture scale, and the factor its
-// texels are to the factor 1 image's; loads a larger sheet the first time
-// a scale needs it.
-GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor);
-// The level a recorded region is drawn from in a picture at that scale,
-// and the factor of its texels to the factor 1 image's: the half-turned
-// copy for a turned region, else TextureLevelFor's, read whole first when
-// the region reaches below the rows it holds.
-GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor);
-
 // The texels of source in from, stretched (linear filtering, as
 // SDL_SoftStretchLinear does it) to width by height, in a texture of that
 // size; made the first time and kept. Null when it cannot be made.
@@ -273,29 +196,6 @@ bool ScratchRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& s
 // The opaque core of the texels of source in from (see GfxCore), found the
 // first time and kept until the pixels are forgotten.
 SDL_Rect OpaqueCore(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source);
-// Visits the rectangles that make up area less the covers, band by band
-// from the top, left to right.
-void ForEachUncovered(const SDL_Rect& area, const SDL_Rect* covers, int32_t coverCount,
-                      void (*visit)(const SDL_Rect& rect, void* user), void* user);
-// Fills area of the target, within the clip, with the colour as the
-// target's format maps it (SDL_FillRect's pixels), but for the cores:
-// rectangles that draws after the fill cover with opaque texels, where the
-// fill could never be seen.
-void FillAround(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& area, uint32_t argb,
-                const SDL_Rect* cores, int32_t coreCount);
-// BlendOwn but for the covers: rectangles that later draws cover with
-// opaque texels, where this copy could never be seen.
-void BlendUncovered(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* from, const SDL_Rect& source,
-                    const SDL_Rect& dest, const SDL_Rect* covers, int32_t coverCount);
-// Stretches the texels of source in from to the whole of to (the same
-// 32-bit format), with linear filtering: SDL_SoftStretchLinear's pixels.
-// False, with SDL's error set, when SDL refuses the stretch.
-bool StretchLinear(const SDL_Surface* from, const SDL_Rect& source, SDL_Surface* to);
-// Where a region of sourceWidth by sourceHeight texels stretched so to
-// width by height is opaque for sure: the pixels all of whose samples lie
-// in the opaque core (in the region's texels). Empty when there are none.
-SDL_Rect StretchedCore(const SDL_Rect& core, int32_t sourceWidth, int32_t sourceHeight, int32_t width,
-                       int32_t height);
 // Drops the stretched regions (and the opaque cores) of a level's pixels
 // that are going away, or of all levels for null.
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
@@ -314,15 +214,6 @@ void PresentRects(GfxDevice* device, const SDL_Rect* rects, int32_t count);
 // Gives the buffer back; after the renderer is destroyed.
 void ReleaseWindowPixels(GfxDevice* device);
 
-// Whether a surface's pixels are 32 bits with red, green and blue a byte
-// each where SDL's 32-bit formats with and without alpha put them: the
-// targets and sources FillAround and BlendOwn draw as SDL does.
-bool OwnPixelsFit(const SDL_Surface* surface);
-// Blends the texels of source over the target at dest (the same size),
-// cut to the source's image and to the clip: the pixels SDL's blended
-// copy of an ARGB8888 texture, untinted, gives.
-void BlendOwn(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* from, const SDL_Rect& source,
-              const SDL_Rect& dest);
 // The surface the software renderer draws into, when it is the game's own
 // (the window's picture buffer, or the offscreen frame) and FillAround and
 // BlendOwn may draw there; null otherwise.

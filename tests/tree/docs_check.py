@@ -6,7 +6,8 @@ tests/..., app/... and the other top folders) is there. The history of the
 figures, which names files where they lay then, is left out of that last
 check. With --sim, the README's screenshot must also be what
 tools/make-screenshot.sh draws now, so a change to the art or the drawing
-cannot leave it stale. With --game, the keys and the options must be the
+cannot leave it stale, and the sim's commands must be those its page
+lists. With --game, the keys and the options must be the
 same in the README's tables, docs/playing.md's, the man page and the
 game's --help, so that a key added to one is added to all.
 
@@ -242,6 +243,24 @@ def key_faults(root, game):
     return agreement_faults(sources)
 
 
+def sim_command_faults(root, sim):
+    """The commands tolvane-sim --help lists are those of the sim's page."""
+    run = subprocess.run([sim, "--help"], capture_output=True, text=True)
+    if run.returncode != 0:
+        return [f"{sim} --help ended with status {run.returncode}"]
+    listed = run.stdout.split("comment:\n", 1)[-1].split("\n\n", 1)[0]
+    helped = set(re.findall(r"^  ([a-z]+)\b", listed, re.M))
+    with open(os.path.join(root, "docs", "tolvane-sim.md"), encoding="utf-8") as f:
+        page = f.read()
+    documented = {re.match(r"`([a-z]+)", cell).group(1) for cell in table_column(page, "command")
+                  if re.match(r"`([a-z]+)", cell)}
+    if not helped:
+        return ["tolvane-sim --help lists no commands"]
+    faults = [f"docs/tolvane-sim.md does not list the sim's command {c}" for c in sorted(helped - documented)]
+    faults += [f"docs/tolvane-sim.md lists {c}, which tolvane-sim --help does not" for c in sorted(documented - helped)]
+    return faults
+
+
 def self_test():
     """Each kind of fault in a small tree is found, and nothing else."""
     with tempfile.TemporaryDirectory() as root:
@@ -313,6 +332,7 @@ def main():
     faults, counts, listed = check(args.root)
     if args.sim:
         faults += screenshot_faults(args.root, args.sim)
+        faults += sim_command_faults(args.root, os.path.abspath(args.sim))
     if args.game:
         faults += key_faults(args.root, os.path.abspath(args.game))
     for fault in faults:
@@ -321,7 +341,7 @@ def main():
         print(f"docs check: {len(faults)} faults")
         return 1
     print(f"docs check: {counts['links']} links, {counts['images']} images and {counts['paths']} source paths "
-          f"in {listed} pages{', the screenshot current' if args.sim else ''}"
+          f"in {listed} pages{', the screenshot and the sim commands current' if args.sim else ''}"
           f"{', the keys and options agreeing' if args.game else ''}: passed")
     return 0
 

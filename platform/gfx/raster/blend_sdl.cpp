@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/gfx/gfx_internal.h"
+#include "platform/gfx/raster/raster.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/gfx/gfx_internal.h"
+#include "platform/gfx/raster/raster.h"
 
 namespace {
 
