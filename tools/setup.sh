@@ -11,6 +11,6 @@ install_missing setup "${game_packages[@]}" "${game_optional_packages[@]}" "${te
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
 # Tests on even when build/ was configured without them before (the
-# README's Install step does that), so the suite is always built.
+# install steps of docs/building.md do that), so the suite is always built.
 cmake -S "$root" -B "$root/build" -G Ninja -DTOLVANE_BUILD_TESTS=ON -DTOLVANE_WERROR="$werror" >/dev/null
 cmake --build "$root/build"

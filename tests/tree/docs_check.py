@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """The README and the pages in docs/ point only at what exists: every
 relative link and image names a file of the tree (and a heading of it,
-after a #), every page of docs/ is linked from the README, and every source path they name in backquotes (tools/...,
-tests/..., app/... and the other top folders) is there. The history of the
-figures, which names files where they lay then, is left out of that last
-check. With --sim, the README's screenshot must also be what
-tools/make-screenshot.sh draws now, so a change to the art or the drawing
-cannot leave it stale, and the sim's commands must be those its page
-lists. With --game, the keys and the options must be the
-same in the README's tables, docs/playing.md's, the man page and the
-game's --help, so that a key added to one is added to all.
+after a #), every page of docs/ is linked from the README, and every
+source path they name in backquotes (tools/..., tests/..., app/... and the
+other top folders) is there. The history of the figures, which names
+files where they lay then, is left out of that last check. With --sim,
+the README's screenshot must also be what tools/make-screenshot.sh draws
+now, so a change to the art or the drawing cannot leave it stale, and the
+sim's commands must be those its page lists. With --game, the keys and
+the options must be the same in the README's tables, docs/playing.md's,
+the man page and the game's --help, so that a key added to one is added
+to all.
 
 Usage: docs_check.py --root SOURCE_DIR [--sim TOLVANE_SIM] [--game TOLVANE]
        docs_check.py --self-test"""
