@@ -58,8 +58,10 @@ void Open(std::FILE* err)
 
 void StartSound(std::FILE* err)
 {
+    // The device is not opened here: opening it (or finding there is none)
+    // takes ALSA about 100 ms, which would hold back the first frame. The
+    // first frame with something to play opens it.
     g_err = err;
-    if (g_options.sound) Open(err);
     g_wasOn = g_options.sound;
     ForgetSoundBoard();
     g_afterTick = NoteTickForSound;
@@ -101,9 +103,9 @@ void PlayFrameSounds()
         return;
     }
     g_wasOn = true;
-    // Switched on from the menu in a game that started silent: the device
-    // opens now (once: a device that failed is neither tried nor warned of
-    // again).
+    if (!(frame.pick || frame.swap || frame.vanish || frame.grow || frame.crossing != 0)) return;
+    // The first frame that has something to play opens the device (once: a
+    // device that failed is neither tried nor warned of again).
     Open(g_err);
     if (frame.pick) PlayEffect(SoundPick, 0);
     if (frame.swap) PlayEffect(SoundSwap, 0);

@@ -94,9 +94,10 @@ class SoundSession(Session):
         raw = self.start_with("sound-on", "disk")
         self.move(REST_X, REST_Y)
         self.wait_for(start_frame, "sound-on-start", 20)
-        quiet = samples_of(raw)
-        if any(quiet):
-            raise Failure(f"sound on: {sum(1 for s in quiet if s)} samples not silent before any click")
+        # The device opens with the first effect, not at the start, where
+        # opening it would hold back the first frame.
+        if os.path.exists(raw):
+            raise Failure("sound on: the game opened the audio device before anything played")
         self.move_and_settle("sound-on")
         self.stop("sound on")
         samples = samples_of(raw)
@@ -115,7 +116,8 @@ class SoundSession(Session):
         self.key("m")
         self.move_and_settle("sound-off")
         self.stop("sound off")
-        samples = samples_of(raw)
+        # Switched off before anything played, the device never opened.
+        samples = samples_of(raw) if os.path.exists(raw) else []
         log(f"sound off with M: {len(samples)} samples written, {sum(1 for s in samples if s)} not silent")
         if any(samples):
             raise Failure("sound off (M): the move wrote samples that are not silent")
