@@ -42,10 +42,21 @@ bool IsOptionName(const std::string& name)
     return name == "speed" || name == "sound" || name == "frame-rate";
 }
 
-bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
+// One line of the settings text, its comment (from '#' on) left out: its
+// number, its first word, the word after it and whether that is the only
+// one after the name.
+struct SettingsLine {
+    int32_t number;
+    std::string name;
+    std::string value;
+    bool oneValue;
+};
+
+// Hands each line that holds a word to each, in order, until it returns
+// false; whether none did.
+template <typename Each>
+bool ForEachLine(const std::string& text, Each each)
 {
-    WindowShape read{0, 0, false, false};
-    bool haveWidth = false, haveHeight = false, haveFullscreen = false;
     std::istringstream lines(text);
     std::string line;
     int32_t number = 0;
@@ -54,10 +65,30 @@ bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
-        std::string name, value, extra;
-        if (!(words >> name) || IsOptionName(name)) continue;
-        const std::string where = "line " + std::to_string(number) + ": ";
-        if (!(words >> value) || (words >> extra)) {
+        SettingsLine read{number, {}, {}, false};
+        std::string extra;
+        if (!(words >> read.name)) continue;
+        read.oneValue = static_cast<bool>(words >> read.value) && !(words >> extra);
+        if (!each(read)) return false;
+    }
+    return true;
+}
+
+std::string Where(const SettingsLine& line)
+{
+    return "line " + std::to_string(line.number) + ": ";
+}
+
+bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
+{
+    WindowShape read{0, 0, false, false};
+    bool haveWidth = false, haveHeight = false, haveFullscreen = false;
+    const bool parsed = ForEachLine(text, [&](const SettingsLine& line) {
+        const std::string& name = line.name;
+        const std::string& value = line.value;
+        if (IsOptionName(name)) return true;
+        const std::string where = Where(line);
+        if (!line.oneValue) {
             reason = where + "not a name and one value";
             return false;
         }
@@ -89,7 +120,9 @@ bool Parse(const std::string& text, WindowShape& shape, std::string& reason)
         }
         // Other names may come from a later version of the game; they are
         // passed over.
-    }
+        return true;
+    });
+    if (!parsed) return false;
     if (!haveWidth || !haveHeight || !haveFullscreen) {
         reason = std::string("no ") + (!haveWidth ? "width" : !haveHeight ? "height" : "fullscreen") + " line";
         return false;
@@ -116,32 +149,25 @@ bool WriteText(std::FILE* file, void* user)
 
 void ParseOptions(const std::string& text, Options& options, std::vector<std::string>& warnings)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int32_t number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string name, value, extra;
-        if (!(words >> name) || !IsOptionName(name)) continue;
-        const bool one = static_cast<bool>(words >> value) && !(words >> extra);
-        const std::string where = "line " + std::to_string(number) + ": ";
+    ForEachLine(text, [&](const SettingsLine& line) {
+        const std::string& name = line.name;
+        if (!IsOptionName(name)) return true;
+        const std::string where = Where(line);
         if (name == "speed") {
-            if (!one || !ParseSpeed(value.c_str(), options.speed)) {
+            if (!line.oneValue || !ParseSpeed(line.value.c_str(), options.speed)) {
                 options.speed = Options{}.speed;
                 warnings.push_back(where + "speed is not normal, fast or instant; the speed is normal");
             }
         } else {
             const bool sound = name == "sound";
             bool& on = sound ? options.sound : options.frameRate;
-            if (!one || !ParseOnOff(value, on)) {
+            if (!line.oneValue || !ParseOnOff(line.value, on)) {
                 on = sound ? Options{}.sound : Options{}.frameRate;
                 warnings.push_back(where + name + " is neither on nor off; it is " + (on ? "on" : "off"));
             }
         }
-    }
+        return true;
+    });
 }
 
 std::string SettingsPath(const UserEnvironment& environment)
