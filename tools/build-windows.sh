@@ -40,7 +40,6 @@ sources=(
   libsdl2=2.26.5+dfsg-1
   libsdl2-image=2.6.3+dfsg-1
   libsdl2-ttf=2.20.1+dfsg-2
-  libsdl2-mixer=2.6.2+dfsg-2
 )
 
 # The kept libraries' folder: a change of version, of this script, of the
@@ -142,18 +141,11 @@ build_deps() {
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
   cmake_lib sdl2-ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DSDL2TTF_SAMPLES=OFF
-  # The game's sounds are WAV files, which SDL2_mixer reads itself: every
-  # codec and music player it could add is left out.
-  cmake_lib sdl2-mixer "$(source_dir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= \
-    -DSDL2MIXER_WAVE=ON
 
   # Their CMake builds write a .pc file only for a shared library; the
-  # game finds every library through pkg-config, so these three get theirs.
+  # game finds every library through pkg-config, so these two get theirs.
   write_pc SDL2_image 2.6.3 sdl2 ""
   write_pc SDL2_ttf 2.20.1 sdl2 freetype2
-  write_pc SDL2_mixer 2.6.2 sdl2 ""
 
   printf '%s\n' "${sources[@]}" >"$prefix/versions"
   touch "$prefix/.complete"

@@ -1,4 +1,4 @@
-// The silent audio room, for a build without SDL2_mixer: the game plays
+// The silent audio room, for a build without audio: the game plays
 // as before, with no sound and no warning.
 #include "platform/audio/audio.h"
 

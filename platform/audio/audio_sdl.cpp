@@ -1,25 +1,34 @@
-// The effects through SDL2_mixer: the effect files read whole from the data
-// folder under a size cap and kept in memory, decoded for the device each
-// time it opens; a fixed set of voices. The device is open only while the
-// game makes sound: SDL's audio thread wakes for every buffer even when
-// all it plays is silence, so at rest the device is closed and the next
-// effect opens it again.
+// The effects through SDL's own audio device and the game's mixer
+// (mixer.h): the effect files read whole from the data folder under a size
+// cap and kept in memory, converted to the device's format each time it
+// opens; a fixed set of voices summed in the device's callback. The device
+// is open only while the game makes sound: SDL's audio thread wakes for
+// every buffer even when all it plays is silence, so at rest the device is
+// closed and the next effect opens it again.
 #include "platform/audio/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <cstring>
 #include <vector>
 
 #include "hush.h"
+#include "mixer.h"
 #include "platform/files/files.h"
 
 namespace {
 
 // A sound file is a fraction of a second; anything larger is not ours.
 constexpr int64_t MaxSoundBytes = 1 << 20;
+// The device's format: CD rate, stereo, 16-bit. SDL converts for a device
+// that wants another.
+constexpr int DeviceRate = 44100;
+constexpr int DeviceChannels = 2;
 // The device's buffer, in sample frames: 23 ms at 44.1 kHz.
 constexpr int DeviceFrames = 1024;
+// Three quarters of full volume a voice, so that the few effects a frame
+// can start together stay clear of clipping in the sum.
+constexpr int32_t VoiceVolume = MixFullVolume * 3 / 4;
 
 // Every effect in one table: pick, swap, the vanish pitches, grow,
 // GAMEOVER, recover.
@@ -43,9 +52,14 @@ int32_t IndexOf(SoundEffect effect, int32_t pitch)
 
 bool g_started = false;  // StartAudio found a device; the effects are kept
 bool g_failed = false;   // it found none, or the device failed since
-bool g_open = false;     // the device is open now
+SDL_AudioDeviceID g_device = 0;  // the open device, 0 while it rests
+// The files as read, and while the device is open their samples in its
+// format (empty where a file is not a sound).
 std::vector<unsigned char> g_files[EffectCount];
-Mix_Chunk* g_chunks[EffectCount] = {};
+std::vector<int16_t> g_samples[EffectCount];
+// The voices; the callback and the game's thread share them under the
+// device's lock.
+MixVoice g_voices[AudioVoices] = {};
 // SDL_GetTicks() when the last effect started will have ended.
 uint32_t g_soundingUntil = 0;
 
@@ -64,60 +78,87 @@ int32_t PitchAt(int32_t index)
     return EffectAt(index) == SoundVanish ? index - 2 : 0;
 }
 
-// Decodes the kept files for the open device.
-void DecodeEffects()
+// A WAV file's samples in the device's format; empty when SDL cannot read
+// it or convert it.
+std::vector<int16_t> Convert(const std::vector<unsigned char>& file)
 {
-    for (int32_t i = 0; i < EffectCount; ++i) {
-        if (g_files[i].empty()) continue;
-        SDL_RWops* memory = SDL_RWFromConstMem(g_files[i].data(), static_cast<int>(g_files[i].size()));
-        g_chunks[i] = memory != nullptr ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+    std::vector<int16_t> samples;
+    SDL_RWops* memory = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    SDL_AudioSpec spec{};
+    Uint8* wav = nullptr;
+    Uint32 bytes = 0;
+    if (memory == nullptr || SDL_LoadWAV_RW(memory, 1, &spec, &wav, &bytes) == nullptr) return samples;
+    SDL_AudioCVT cvt{};
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, DeviceChannels, DeviceRate) >=
+        0) {
+        std::vector<Uint8> work(static_cast<size_t>(bytes) * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(work.data(), wav, bytes);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(bytes);
+        if (cvt.needed == 0) cvt.len_cvt = cvt.len;
+        if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+            // Whole sample frames only.
+            const size_t frameBytes = DeviceChannels * sizeof(int16_t);
+            const size_t kept = static_cast<size_t>(cvt.len_cvt) / frameBytes * frameBytes;
+            samples.resize(kept / sizeof(int16_t));
+            std::memcpy(samples.data(), work.data(), kept);
+        }
     }
+    SDL_FreeWAV(wav);
+    return samples;
 }
 
-// Opens the device, its libraries' messages hushed, and decodes the kept
-// effects for it. False with SDL's reason when it cannot.
+// The device's thread asks for the next buffer: the voices' sum.
+void FillBuffer(void*, Uint8* stream, int bytes)
+{
+    MixVoices(g_voices, AudioVoices, VoiceVolume, reinterpret_cast<int16_t*>(stream),
+              bytes / static_cast<int>(sizeof(int16_t)));
+}
+
+// Opens the device, its libraries' messages hushed, converts the kept
+// effects for it and starts it. False with SDL's reason when it cannot.
 bool OpenDevice()
 {
     const int hushed = HushStandardError();
     const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    const bool opened = initialised && Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, DeviceFrames) == 0;
+    SDL_AudioSpec wanted{};
+    wanted.freq = DeviceRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = DeviceChannels;
+    wanted.samples = DeviceFrames;
+    wanted.callback = FillBuffer;
+    SDL_AudioSpec got{};
+    // No change allowed: the callback gets the format it mixes, and SDL
+    // converts for a device that plays another.
+    g_device = initialised ? SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0) : 0;
     RestoreStandardError(hushed);
-    if (!opened) {
+    if (g_device == 0) {
         if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(AudioVoices);
-    // Three quarters of full volume a voice, so that the few effects a
-    // frame can start together stay clear of clipping in the mix.
-    Mix_Volume(-1, MIX_MAX_VOLUME * 3 / 4);
-    DecodeEffects();
-    g_open = true;
+    StopVoices(g_voices, AudioVoices);
+    for (int32_t i = 0; i < EffectCount; ++i) {
+        if (!g_files[i].empty()) g_samples[i] = Convert(g_files[i]);
+    }
+    SDL_PauseAudioDevice(g_device, 0);
     return true;
 }
 
 void CloseDevice()
 {
-    if (!g_open) return;
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk*& chunk : g_chunks) {
-        if (chunk != nullptr) Mix_FreeChunk(chunk);
-        chunk = nullptr;
-    }
-    Mix_CloseAudio();
+    if (g_device == 0) return;
+    // Closing waits for the callback: the samples are free to go after.
+    SDL_CloseAudioDevice(g_device);
+    g_device = 0;
+    StopVoices(g_voices, AudioVoices);
+    for (std::vector<int16_t>& samples : g_samples) std::vector<int16_t>().swap(samples);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_open = false;
 }
 
-// How long a chunk plays at the device's rate, in milliseconds.
-uint32_t LengthMs(const Mix_Chunk* chunk)
+// How long samples play at the device's rate, in milliseconds.
+uint32_t LengthMs(size_t samples)
 {
-    int frequency = 0;
-    int channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0;
-    const uint32_t frameBytes = static_cast<uint32_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
-    return static_cast<uint32_t>(static_cast<uint64_t>(chunk->alen) * 1000 / frameBytes /
-                                 static_cast<uint32_t>(frequency));
+    return static_cast<uint32_t>(samples / DeviceChannels * 1000 / DeviceRate);
 }
 
 }  // namespace
@@ -127,14 +168,6 @@ bool StartAudio(const std::string& folder, std::string& warning)
     warning.clear();
     if (g_started) return true;
     if (g_failed) return false;
-    if (!OpenDevice()) {
-        warning = std::string("no sound: ") + SDL_GetError();
-        g_failed = true;
-        return false;
-    }
-    // Read and decoded now, so that a file that is missing or damaged is
-    // told at once, not at its first play; one that is stays out. The
-    // warning names the first in the table's order.
     bool read[EffectCount] = {};
     for (int32_t i = 0; i < EffectCount; ++i) {
         const std::string name = EffectFileName(EffectAt(i), PitchAt(i));
@@ -142,15 +175,23 @@ bool StartAudio(const std::string& folder, std::string& warning)
                   FileReadStatus::Read;
         if (!read[i]) g_files[i].clear();
     }
-    DecodeEffects();
+    // Converted as the device opens, so that a file that is missing or
+    // damaged is told at once, not at its first play; one that is stays
+    // out. The warning names the first in the table's order.
+    if (!OpenDevice()) {
+        warning = std::string("no sound: ") + SDL_GetError();
+        for (std::vector<unsigned char>& bytes : g_files) bytes.clear();
+        g_failed = true;
+        return false;
+    }
     std::string problem;
     int32_t missing = 0;
     for (int32_t i = 0; i < EffectCount; ++i) {
-        if (g_chunks[i] != nullptr) continue;
+        if (!g_samples[i].empty()) continue;
         g_files[i].clear();
         const std::string name = EffectFileName(EffectAt(i), PitchAt(i));
         if (problem.empty()) {
-            problem = read[i] ? name + " is not a sound SDL_mixer reads" : "cannot read " + JoinPath(folder, name.c_str());
+            problem = read[i] ? name + " is not a WAV sound SDL reads" : "cannot read " + JoinPath(folder, name.c_str());
         }
         ++missing;
     }
@@ -171,37 +212,48 @@ void PlayEffect(SoundEffect effect, int32_t pitch)
     if (!g_started) return;
     const int32_t index = IndexOf(effect, pitch);
     if (index < 0 || g_files[index].empty()) return;
-    // A device that opened at the start and fails now: silence from here
-    // on, without another warning.
-    if (!g_open && !OpenDevice()) {
+    // A device that opened before and fails now: silence from here on,
+    // without another warning.
+    if (g_device == 0 && !OpenDevice()) {
         g_started = false;
         g_failed = true;
         return;
     }
-    Mix_Chunk* chunk = g_chunks[index];
+    const std::vector<int16_t>& samples = g_samples[index];
+    SDL_LockAudioDevice(g_device);
     // With every voice busy the effect is dropped: no voice is cut off.
-    if (chunk == nullptr || Mix_PlayChannel(-1, chunk, 0) < 0) return;
-    const uint32_t ends = SDL_GetTicks() + LengthMs(chunk);
+    const bool started =
+        StartVoice(g_voices, AudioVoices, samples.data(), static_cast<int32_t>(samples.size()));
+    SDL_UnlockAudioDevice(g_device);
+    if (!started) return;
+    const uint32_t ends = SDL_GetTicks() + LengthMs(samples.size());
     if (static_cast<int32_t>(ends - g_soundingUntil) > 0) g_soundingUntil = ends;
 }
 
 int32_t AudioSoundingMs()
 {
-    if (!g_open || Mix_Playing(-1) == 0) return 0;
+    if (g_device == 0) return 0;
+    SDL_LockAudioDevice(g_device);
+    const bool playing = AnyVoicePlays(g_voices, AudioVoices);
+    SDL_UnlockAudioDevice(g_device);
+    if (!playing) return 0;
     const int32_t left = static_cast<int32_t>(g_soundingUntil - SDL_GetTicks());
-    // Still playing past its reckoned end (the mixer runs a buffer behind
-    // the clock): a little longer.
+    // Still playing past its reckoned end (the device asks a buffer ahead
+    // of what it plays): a little longer.
     return left > 0 ? left : 10;
 }
 
 void RestAudio()
 {
-    if (g_open && Mix_Playing(-1) == 0) CloseDevice();
+    if (AudioSoundingMs() == 0) CloseDevice();
 }
 
 void SilenceAudio()
 {
-    if (g_open) Mix_HaltChannel(-1);
+    if (g_device == 0) return;
+    SDL_LockAudioDevice(g_device);
+    StopVoices(g_voices, AudioVoices);
+    SDL_UnlockAudioDevice(g_device);
 }
 
 void StopAudio()

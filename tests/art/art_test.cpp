@@ -158,6 +158,53 @@ TEST_F(ArtOutput, WindowsIconHoldsEveryIconPng) {
     EXPECT_EQ(end, ico.size());
 }
 
+// The Windows icon's entries, each decoded; empty where the table does not hold.
+std::vector<Decoded> IcoImages(const std::vector<std::uint8_t>& ico) {
+    std::vector<Decoded> images;
+    if (ico.size() < 6) return images;
+    auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(ico[at] | ico[at + 1] << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::size_t count = u16(4);
+    if (ico.size() < 6 + 16 * count) return {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t length = u32(6 + 16 * i + 8), offset = u32(6 + 16 * i + 12);
+        if (offset > ico.size() || length > ico.size() - offset) return {};
+        images.push_back(DecodePng(std::vector<std::uint8_t>(ico.begin() + offset, ico.begin() + offset + length)));
+    }
+    return images;
+}
+
+bool SamePicture(const Decoded& a, const Decoded& b) {
+    return a.width > 0 && a.width == b.width && a.height == b.height && a.rgba == b.rgba;
+}
+
+// What lies in resources/ is what the tool draws today: the same pixels in
+// every PNG and in every entry of the Windows icon, the same bytes in the
+// installer's picture (the compressed bytes may differ with the zlib that
+// wrote them, so they are not compared).
+TEST_F(ArtOutput, CommittedArtIsWhatTheToolDraws) {
+    const fs::path resources = TOLVANE_ART_RESOURCES;
+    for (const char* name : kOutputs) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> committed = ReadBytes(resources / name);
+        ASSERT_FALSE(committed.empty());
+        const std::string file = name;
+        if (file == "installer.bmp") {
+            EXPECT_EQ(committed, first[name]);
+        } else if (file == "tolvane.ico") {
+            const std::vector<Decoded> ours = IcoImages(committed), drawn = IcoImages(first[name]);
+            ASSERT_EQ(ours.size(), std::size(kIcons));
+            ASSERT_EQ(drawn.size(), std::size(kIcons));
+            for (std::size_t i = 0; i < ours.size(); ++i) {
+                SCOPED_TRACE(kIcons[i]);
+                EXPECT_TRUE(SamePicture(ours[i], drawn[i]));
+            }
+        } else {
+            EXPECT_TRUE(SamePicture(DecodePng(committed), DecodePng(first[name])));
+        }
+    }
+}
+
 // The installer's side picture: a 164 by 314 BMP of 24 bits a pixel, its
 // rows bottom first, with the icon over the blue near its top.
 TEST_F(ArtOutput, InstallerPictureIsABmpWithTheIcon) {

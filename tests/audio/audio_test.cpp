@@ -113,7 +113,7 @@ TEST(Audio, MissingAndDamagedEffectsWarnOnceAndTheRestPlay)
     std::ofstream(device.folder / "sound-pick.wav") << "RIFF, but not a sound";
     std::string warning;
     ASSERT_TRUE(StartAudio(device.folder.string(), warning));
-    EXPECT_EQ(warning, "16 sounds are silent: sound-pick.wav is not a sound SDL_mixer reads");
+    EXPECT_EQ(warning, "16 sounds are silent: sound-pick.wav is not a WAV sound SDL reads");
     PlayEffect(SoundPick, 0);
     PlayEffect(SoundVanish, 3);
     EXPECT_EQ(device.Heard(), 0);

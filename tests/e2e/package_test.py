@@ -38,8 +38,8 @@ def check_fields(deb, version, arch):
         "Maintainer": lambda v: v.startswith("The Tolvane developers <"),
         # From the binary's libraries, not a list of ours.
         "Depends": lambda v: all(lib in v for lib in ("libsdl2-2.0-0", "libsdl2-ttf-2.0-0",
-                                                      "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0", "libfontconfig1",
-                                                      "libc6")),
+                                                      "libsdl2-image-2.0-0", "libfontconfig1", "libc6"))
+        and "mixer" not in v,
         "Recommends": lambda v: v == "fonts-nanum, libdecor-0-plugin-1-cairo",
         "Description": lambda v: len(v.splitlines()) > 1,
     }

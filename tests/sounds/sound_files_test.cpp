@@ -1,5 +1,5 @@
 // Checks the sound tool's output: the files kept in resources/ are exactly
-// what the tool draws, each a plain 16-bit mono PCM WAV that SDL_mixer
+// what the tool draws, each a plain 16-bit mono PCM WAV that SDL
 // reads, audible without clipping, starting and ending quietly, and the
 // vanish pitches rising in order.
 #include <gtest/gtest.h>
