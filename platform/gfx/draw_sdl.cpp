@@ -297,14 +297,14 @@ void Gather(GfxDevice* device, const GfxFrame& frame, int32_t index, PartDraws& 
 
 // Draws the frame's clear and every draw that reaches into the part of the
 // client area, clipped to it (picture pixels).
-void DrawPart(GfxDevice* device, const GfxFrame& frame, const GfxTileLists& lists, const GfxRect& part)
+void DrawPart(GfxDevice* device, const GfxFrame& frame, const GfxRect* bounds, const GfxRect& part)
 {
     const SDL_Rect area = TargetRect(device->placement, SDL_Rect{part.left, part.top, part.right - part.left,
                                                                  part.bottom - part.top});
     PartDraws& gathered = g_partDraws;
     gathered.count = 0;
     for (int32_t i = 0; i < frame.count; ++i) {
-        if (Meets(lists.bounds[i], part)) Gather(device, frame, i, gathered);
+        if (Meets(bounds[i], part)) Gather(device, frame, i, gathered);
     }
     DrawGathered(device, frame, gathered, area);
 }
@@ -357,9 +357,9 @@ bool ClipSensitive(const GfxDevice* device, const GfxCommand& command)
 void DrawFrameParts(GfxDevice* device, const GfxFrame& frame, const GfxDamage& damage)
 {
     SDL_RenderSetViewport(device->renderer, nullptr);
-    for (int32_t i = 0; i < damage.rectCount; ++i) DrawPart(device, frame, NextLists(damage), damage.rects[i]);
+    for (int32_t i = 0; i < damage.rectCount; ++i) DrawPart(device, frame, NextBounds(damage), damage.rects[i]);
     // Last, so that what the pieces above cut is drawn over whole.
-    for (int32_t i = 0; i < damage.wholeCount; ++i) DrawPart(device, frame, NextLists(damage), damage.wholes[i]);
+    for (int32_t i = 0; i < damage.wholeCount; ++i) DrawPart(device, frame, NextBounds(damage), damage.wholes[i]);
     SDL_RenderSetClipRect(device->renderer, nullptr);
 }
 

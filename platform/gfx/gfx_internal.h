@@ -114,6 +114,7 @@ struct GfxDevice {
     bool drawFailureTold;  // a failed copy or present has been reported
     void (*overlay)(SDL_Renderer*, const PicturePlacement&, void*);
     void* overlayUser;
+    int32_t (*overlayReach)(GfxRect*, int32_t, void*);
     // The software renderer's own scaling allocates on every call; scaled
     // regions are stretched into this instead and copied from its texture.
     SDL_Texture* scratchTexture;  // GfxScratchSide square, streaming

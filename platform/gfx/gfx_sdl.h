@@ -19,3 +19,10 @@ SDL_Renderer* GfxSdlRenderer(GfxDevice* device);
 void GfxSetOverlay(GfxDevice* device,
                    void (*draw)(SDL_Renderer* renderer, const PicturePlacement& placement, void* user),
                    void* user);
+// Where the overlay draws as it shows now: rectangles of the window in
+// picture pixels (the menu bar's rows included) that hold every pixel it
+// draws, at most capacity of them, their count returned. With a reach, a
+// present of parts of the frame that meet none of them leaves the overlay
+// undrawn, as the window holds it already. Null reach: the overlay is
+// drawn on every present.
+void GfxSetOverlayReach(GfxDevice* device, int32_t (*reach)(GfxRect* rects, int32_t capacity, void* user));

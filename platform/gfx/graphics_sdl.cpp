@@ -253,8 +253,8 @@ bool SameShellState(const GfxShellState& a, const GfxShellState& b)
            a.focused == b.focused && a.exposures == b.exposures && a.overlay == b.overlay;
 }
 
-// Clips the renderer to the bounds of the changed rectangles.
-void ClipToParts(GfxDevice* device, const GfxDamage& damage)
+// The bounds of the changed rectangles, in the render target's pixels.
+SDL_Rect PartsBounds(const GfxDevice* device, const GfxDamage& damage)
 {
     SDL_Rect bounds{0, 0, 0, 0};
     for (int32_t i = 0; i < damage.rectCount; ++i) {
@@ -263,7 +263,25 @@ void ClipToParts(GfxDevice* device, const GfxDamage& damage)
                                          SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
         SDL_UnionRect(&bounds, &rect, &bounds);
     }
-    SDL_RenderSetClipRect(device->renderer, &bounds);
+    return bounds;
+}
+
+// Whether the overlay, as it shows now, draws anywhere in the bounds.
+bool OverlayMeets(const GfxDevice* device, const SDL_Rect& bounds)
+{
+    if (device->overlayReach == nullptr) return true;
+    if (bounds.w <= 0 || bounds.h <= 0) return false;
+    constexpr int32_t Capacity = 8;
+    GfxRect reach[Capacity];
+    const int32_t count = device->overlayReach(reach, Capacity, device->overlayUser);
+    // More than it has room for: taken as anywhere.
+    if (count > Capacity) return true;
+    for (int32_t i = 0; i < count; ++i) {
+        const GfxRect w = WindowRect(device->placement, reach[i]);
+        const SDL_Rect rect{w.left, w.top, w.right - w.left, w.bottom - w.top};
+        if (SDL_HasIntersection(&rect, &bounds) == SDL_TRUE) return true;
+    }
+    return false;
 }
 
 // Presents the changed rectangles alone. The overlay was drawn whole over
@@ -336,10 +354,13 @@ void GfxPresent(GfxDevice* device)
     if (device->overlay != nullptr) {
         // Only the changed parts are presented, and outside them the window
         // already holds the overlay as it is now: drawing it within their
-        // bounds is enough.
-        if (inParts) ClipToParts(device, *device->damage);
-        device->overlay(device->renderer, device->placement, device->overlayUser);
-        SDL_RenderSetClipRect(device->renderer, nullptr);
+        // bounds is enough, and nothing where it draws nothing there.
+        const SDL_Rect bounds = inParts ? PartsBounds(device, *device->damage) : SDL_Rect{0, 0, 0, 0};
+        if (!inParts || OverlayMeets(device, bounds)) {
+            if (inParts) SDL_RenderSetClipRect(device->renderer, &bounds);
+            device->overlay(device->renderer, device->placement, device->overlayUser);
+            SDL_RenderSetClipRect(device->renderer, nullptr);
+        }
     }
     if (inParts) {
         PresentParts(device, *device->damage);
@@ -419,6 +440,13 @@ void GfxSetOverlay(GfxDevice* device, void (*draw)(SDL_Renderer*, const PictureP
     if (device == nullptr) return;
     device->overlay = draw;
     device->overlayUser = user;
+    // A reach is the overlay's own: given again after it.
+    device->overlayReach = nullptr;
+}
+
+void GfxSetOverlayReach(GfxDevice* device, int32_t (*reach)(GfxRect*, int32_t, void*))
+{
+    if (device != nullptr) device->overlayReach = reach;
 }
 
 void GfxSetOverlayState(GfxDevice* device, uint64_t state)

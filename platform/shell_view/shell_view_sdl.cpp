@@ -155,6 +155,21 @@ void DrawOverlay(SDL_Renderer* renderer, const PicturePlacement& placement, void
     }
 }
 
+// Where DrawOverlay draws now: the menu bar, the open menu, the About box
+// and the hint, each within its rectangle.
+int32_t OverlayReach(GfxRect* rects, int32_t capacity, void*)
+{
+    GfxRect reach[5];
+    int32_t count = 0;
+    reach[count++] = g_menuView.bar;
+    if (g_menuView.dropped) reach[count++] = g_menuView.dropRect;
+    if (g_aboutView.open) reach[count++] = g_aboutView.frame;
+    for (int32_t i = 0; i < g_hintView.cellCount && i < 2; ++i) reach[count++] = g_hintView.cells[i];
+    if (g_hintView.line != nullptr) reach[count++] = g_hintView.lineBox;
+    for (int32_t i = 0; i < count && i < capacity; ++i) rects[i] = reach[i];
+    return count;
+}
+
 }  // namespace
 
 bool UiStart(GfxDevice* device)
@@ -178,6 +193,7 @@ bool UiStart(GfxDevice* device)
     ReadIcons();
     LoadIcon();
     GfxSetOverlay(device, DrawOverlay, nullptr);
+    GfxSetOverlayReach(device, OverlayReach);
     return true;
 }
 

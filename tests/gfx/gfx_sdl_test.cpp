@@ -381,6 +381,54 @@ TEST_F(Offscreen, PresentOfAnUnchangedFrameIsSkipped)
     EXPECT_EQ(overlays, 8);
 }
 
+TEST_F(Offscreen, TheOverlayIsDrawnAgainOnlyWherePartsOfTheFrameMeetItsReach)
+{
+    // An overlay that fills a box of the client area green, and says so.
+    struct Shell {
+        int32_t draws;
+        int32_t reachCount;  // beyond the capacity asked: anywhere
+    } shell{0, 1};
+    static const GfxRect Box{400, ClientTop + 300, 480, ClientTop + 380};
+    GfxSetOverlay(
+        g_device,
+        [](SDL_Renderer* renderer, const PicturePlacement& placement, void* user) {
+            ++static_cast<Shell*>(user)->draws;
+            const GfxRect w = WindowRect(placement, Box);
+            const SDL_Rect rect{w.left, w.top, w.right - w.left, w.bottom - w.top};
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+            SDL_RenderFillRect(renderer, &rect);
+        },
+        &shell);
+    GfxSetOverlayReach(g_device, [](GfxRect* rects, int32_t capacity, void* user) {
+        if (capacity > 0) rects[0] = Box;
+        return static_cast<Shell*>(user)->reachCount;
+    });
+    struct Step {
+        const char* what;
+        int32_t cellX, cellY;
+        int32_t reachCount;
+        bool drawn;
+    } steps[] = {
+        {"the first frame, whole", 32, 48, 1, true},
+        {"a cell moved far from the box", 40, 48, 1, false},
+        {"a cell moved under the box", 380, 290, 1, true},
+        {"a cell moved away from under it", 32, 48, 1, true},
+        {"a reach of more rectangles than asked for", 40, 48, 9, true},
+    };
+    for (const Step& step : steps) {
+        shell.reachCount = step.reachCount;
+        const int32_t before = shell.draws;
+        Frame([&] { DrawCell(g_tileSheet, step.cellX, step.cellY, 1.0f, 0, 0, 64, 64); });
+        EXPECT_EQ(shell.draws - before, step.drawn ? 1 : 0) << step.what;
+        // Drawn or not, the box is the overlay's and the cell the frame's.
+        EXPECT_EQ(At(440, 340), Green) << step.what;
+        EXPECT_EQ(At(step.cellX, step.cellY), Red) << step.what;
+        EXPECT_EQ(At(399, 299), step.cellX == 380 ? Red : ClearColour) << step.what;
+    }
+    GfxSetOverlay(g_device, nullptr, nullptr);
+}
+
 TEST_F(Offscreen, WriteFrameWritesTheCurrentFrameEvenAfterASkip)
 {
     const std::string path = dir_ + "/frame.png";

@@ -62,8 +62,10 @@ struct Frames {
 std::vector<std::pair<int32_t, int32_t>> DirtyTiles(const GfxDamage& damage)
 {
     std::vector<std::pair<int32_t, int32_t>> out;
-    for (int32_t tile = 0; tile < GfxDamageTiles; ++tile) {
-        if (damage.dirty[tile]) out.emplace_back(tile % GfxDamageColumns, tile / GfxDamageColumns);
+    for (int32_t row = 0; row < GfxDamageRows; ++row) {
+        for (int32_t column = 0; column < GfxDamageColumns; ++column) {
+            if ((damage.dirty[row] >> column & 1) != 0) out.emplace_back(column, row);
+        }
     }
     return out;
 }
@@ -204,10 +206,10 @@ TEST(FindDamage, ADrawThatMustNotBeCutIsDrawnWholeWhereItMeetsAChange)
     ASSERT_EQ(damage[0].wholeCount, 1);
     EXPECT_TRUE(SameRect(damage[0].wholes[0], GfxRect{40, 48, 104, 112}));
     EXPECT_EQ(DirtyTiles(damage[0]), TilesOf(32, 48, 160, 112));
-    EXPECT_TRUE(damage[0].sensitive[0]);
-    EXPECT_FALSE(damage[0].sensitive[1]);
+    EXPECT_EQ(damage[0].sensitive[0], 1);
+    EXPECT_EQ(damage[0].sensitive[1], 0);
 
-    // Presented in parts, the next frame's lists are the shown frame's:
+    // Presented in parts, the next frame's bounds are the shown frame's:
     // the same frame again changes nothing.
     DamagePresented(damage[0], true);
     FindDamage(Measure, f.next, f.next, damage[0]);

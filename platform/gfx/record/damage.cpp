@@ -1,11 +1,11 @@
 // Which parts of the client area differ between the frame on screen and
-// the next one. The client area is cut into small squares; a square whose
-// ordered list of draws is the same in both frames shows the same pixels,
-// as every pixel in it is the clear colour with those draws blended over it
-// in that order. The squares that differ are gathered into rectangles, and
-// the draws that cannot be cut at a rectangle's edge without changing their
-// pixels (GfxDrawMeasure says which) are given a rectangle that holds them
-// whole.
+// the next one. A pixel is the clear colour with the draws that reach it
+// blended over it in order, so where the two frames' draws are paired one
+// to one in order, each with an identical one, only the draws left unpaired
+// can change a pixel: the squares they touch, in either frame, are the
+// changed ones. The squares are gathered into rectangles, and the draws
+// that cannot be cut at a rectangle's edge without changing their pixels
+// (GfxDrawMeasure says which) are given a rectangle that holds them whole.
 #include "platform/gfx/record/record.h"
 
 #include <cstring>
@@ -29,18 +29,21 @@ GfxRect Union(const GfxRect& a, const GfxRect& b)
                    a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
-// The squares a rectangle of the client area touches, as a range of
-// columns and rows (right and bottom exclusive); empty for an empty one.
+// The squares a rectangle of the client area touches: a range of rows
+// (bottom exclusive) and the mask of its columns; no rows for an empty one.
 struct TileRange {
-    int32_t left, top, right, bottom;
+    int32_t top, bottom;
+    uint64_t columns;
 };
 
 TileRange TilesOf(const GfxRect& rect)
 {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return TileRange{0, 0, 0, 0};
-    return TileRange{rect.left / GfxDamageTile, rect.top / GfxDamageTile,
-                     (rect.right + GfxDamageTile - 1) / GfxDamageTile,
-                     (rect.bottom + GfxDamageTile - 1) / GfxDamageTile};
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return TileRange{0, 0, 0};
+    const int32_t left = rect.left / GfxDamageTile;
+    const int32_t right = (rect.right + GfxDamageTile - 1) / GfxDamageTile;
+    const uint64_t belowRight = right >= 64 ? ~uint64_t{0} : (uint64_t{1} << right) - 1;
+    return TileRange{rect.top / GfxDamageTile, (rect.bottom + GfxDamageTile - 1) / GfxDamageTile,
+                     belowRight & ~((uint64_t{1} << left) - 1)};
 }
 
 GfxRect TileRect(int32_t column, int32_t row, int32_t columns, int32_t rows)
@@ -50,26 +53,6 @@ GfxRect TileRect(int32_t column, int32_t row, int32_t columns, int32_t rows)
     if (rect.right > GfxFrameWidth) rect.right = GfxFrameWidth;
     if (rect.bottom > GfxFrameHeight) rect.bottom = GfxFrameHeight;
     return rect;
-}
-
-// Files every draw of a frame under the squares it touches, in order. A
-// square with more draws than it has room for is marked overfull.
-void FileDraws(const GfxDrawMeasure& measure, const GfxFrame& frame, GfxTileLists& lists)
-{
-    std::memset(lists.count, 0, sizeof lists.count);
-    for (int32_t i = 0; i < frame.count; ++i) {
-        const GfxRect bounds = measure.bounds(measure.user, frame, frame.commands[i]);
-        lists.bounds[i] = bounds;
-        const TileRange range = TilesOf(bounds);
-        for (int32_t row = range.top; row < range.bottom; ++row) {
-            for (int32_t column = range.left; column < range.right; ++column) {
-                const int32_t tile = row * GfxDamageColumns + column;
-                const int32_t n = lists.count[tile];
-                if (n < GfxTileDraws) lists.draws[tile][n] = static_cast<int16_t>(i);
-                lists.count[tile] = n < GfxTileDraws ? n + 1 : GfxTileDraws + 1;
-            }
-        }
-    }
 }
 
 bool SameDraw(const GfxFrame& a, const GfxCommand& x, const GfxFrame& b, const GfxCommand& y)
@@ -85,52 +68,34 @@ bool SameDraw(const GfxFrame& a, const GfxCommand& x, const GfxFrame& b, const G
     return std::memcmp(&x.source, &y.source, sizeof x.source) == 0;
 }
 
-bool SameTile(const GfxFrame& a, const GfxTileLists& la, const GfxFrame& b, const GfxTileLists& lb,
-              int32_t tile)
+void MarkTiles(uint64_t* dirty, const GfxRect& rect)
 {
-    const int32_t n = la.count[tile];
-    if (n != lb.count[tile] || n > GfxTileDraws) return false;
-    for (int32_t k = 0; k < n; ++k) {
-        if (!SameDraw(a, a.commands[la.draws[tile][k]], b, b.commands[lb.draws[tile][k]])) return false;
-    }
-    return true;
+    const TileRange range = TilesOf(rect);
+    for (int32_t row = range.top; row < range.bottom; ++row) dirty[row] |= range.columns;
 }
 
-void MarkTiles(bool* dirty, const GfxRect& rect)
+bool AnyTile(const uint64_t* dirty, const GfxRect& rect)
 {
     const TileRange range = TilesOf(rect);
     for (int32_t row = range.top; row < range.bottom; ++row) {
-        for (int32_t column = range.left; column < range.right; ++column) {
-            dirty[row * GfxDamageColumns + column] = true;
-        }
-    }
-}
-
-bool AnyTile(const bool* dirty, const GfxRect& rect)
-{
-    const TileRange range = TilesOf(rect);
-    for (int32_t row = range.top; row < range.bottom; ++row) {
-        for (int32_t column = range.left; column < range.right; ++column) {
-            if (dirty[row * GfxDamageColumns + column]) return true;
-        }
+        if ((dirty[row] & range.columns) != 0) return true;
     }
     return false;
 }
 
 // Runs of changed squares in each row, each merged into the rectangle
 // above it when that spans the same columns and ends where it begins.
-void GatherRects(const bool* dirty, GfxDamage& damage)
+void GatherRects(const uint64_t* dirty, GfxDamage& damage)
 {
     damage.rectCount = 0;
     for (int32_t row = 0; row < GfxDamageRows; ++row) {
-        for (int32_t column = 0; column < GfxDamageColumns;) {
-            if (!dirty[row * GfxDamageColumns + column]) {
-                ++column;
-                continue;
-            }
-            int32_t end = column;
-            while (end < GfxDamageColumns && dirty[row * GfxDamageColumns + end]) ++end;
-            const GfxRect run = TileRect(column, row, end - column, 1);
+        uint64_t left = dirty[row];
+        while (left != 0) {
+            const int32_t column = __builtin_ctzll(left);
+            const uint64_t fromColumn = left >> column;
+            const int32_t length = ~fromColumn == 0 ? 64 - column : __builtin_ctzll(~fromColumn);
+            left = column + length >= 64 ? 0 : left & (~uint64_t{0} << (column + length));
+            const GfxRect run = TileRect(column, row, length, 1);
             bool merged = false;
             for (int32_t i = 0; i < damage.rectCount && !merged; ++i) {
                 GfxRect& above = damage.rects[i];
@@ -148,7 +113,50 @@ void GatherRects(const bool* dirty, GfxDamage& damage)
                 }
                 damage.rects[damage.rectCount++] = run;
             }
-            column = end;
+        }
+    }
+}
+
+// How far ahead the pairing looks for a draw that was left out or put in.
+constexpr int32_t PairingReach = 8;
+
+// Pairs the draws of the two frames in order, each with an identical one,
+// and marks the squares of every draw left unpaired. A paired draw lands
+// where its pair in the frame on screen does, measured at the same
+// placement; only the unpaired ones of the next frame are measured. Where
+// a draw differs, the nearest draws ahead that pair again are looked for,
+// so that one left out or put in does not leave every draw after it
+// unpaired.
+void PairDraws(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxRect* shownBounds,
+               const GfxFrame& next, GfxRect* nextBounds, uint64_t* dirty)
+{
+    int32_t i = 0;
+    int32_t j = 0;
+    while (i < shown.count || j < next.count) {
+        if (i < shown.count && j < next.count && SameDraw(shown, shown.commands[i], next, next.commands[j])) {
+            nextBounds[j++] = shownBounds[i++];
+            continue;
+        }
+        int32_t leftOut = 0;
+        int32_t putIn = 0;
+        for (int32_t k = 1; k <= PairingReach && leftOut == 0 && putIn == 0; ++k) {
+            if (j < next.count && i + k < shown.count &&
+                SameDraw(shown, shown.commands[i + k], next, next.commands[j])) {
+                leftOut = k;
+            } else if (i < shown.count && j + k < next.count &&
+                       SameDraw(shown, shown.commands[i], next, next.commands[j + k])) {
+                putIn = k;
+            }
+        }
+        if (leftOut == 0 && putIn == 0) {
+            // Changed in place, or no pairing near: both unpaired.
+            leftOut = i < shown.count ? 1 : 0;
+            putIn = j < next.count ? 1 : 0;
+        }
+        for (int32_t k = 0; k < leftOut; ++k) MarkTiles(dirty, shownBounds[i++]);
+        for (int32_t k = 0; k < putIn; ++k, ++j) {
+            nextBounds[j] = measure.bounds(measure.user, next, next.commands[j]);
+            MarkTiles(dirty, nextBounds[j]);
         }
     }
 }
@@ -157,18 +165,17 @@ void GatherRects(const bool* dirty, GfxDamage& damage)
 
 void FindDamage(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxFrame& next, GfxDamage& damage)
 {
-    GfxTileLists& shownLists = damage.lists[1 - damage.next];
-    GfxTileLists& nextLists = damage.lists[damage.next];
-    if (!damage.shownFiled) FileDraws(measure, shown, shownLists);
-    FileDraws(measure, next, nextLists);
-    bool* dirty = damage.dirty;
-    for (int32_t tile = 0; tile < GfxDamageColumns * GfxDamageRows; ++tile) {
-        dirty[tile] = !SameTile(shown, shownLists, next, nextLists, tile);
+    GfxRect* shownBounds = damage.bounds[1 - damage.next];
+    GfxRect* nextBounds = damage.bounds[damage.next];
+    if (!damage.shownFiled) {
+        for (int32_t i = 0; i < shown.count; ++i) {
+            shownBounds[i] = measure.bounds(measure.user, shown, shown.commands[i]);
+        }
     }
-    for (int32_t i = 0; i < next.count; ++i) {
-        const GfxRect& bounds = nextLists.bounds[i];
-        damage.sensitive[i] = bounds.right > bounds.left && measure.clipSensitive(measure.user, next.commands[i]);
-    }
+    uint64_t* dirty = damage.dirty;
+    std::memset(dirty, 0, sizeof damage.dirty);
+    PairDraws(measure, shown, shownBounds, next, nextBounds, dirty);
+    std::memset(damage.sensitive, -1, sizeof damage.sensitive);
     // A draw that must not be cut, touching a changed square, is drawn
     // again whole: its squares join the changed ones, and it gets a
     // rectangle of its own that holds it, together with any such draw it
@@ -178,8 +185,12 @@ void FindDamage(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxF
     for (bool grew = true; grew;) {
         grew = false;
         for (int32_t i = 0; i < next.count; ++i) {
-            const GfxRect& bounds = nextLists.bounds[i];
-            if (!damage.sensitive[i] || !AnyTile(dirty, bounds)) continue;
+            const GfxRect& bounds = nextBounds[i];
+            if (damage.sensitive[i] == 0 || !AnyTile(dirty, bounds)) continue;
+            if (damage.sensitive[i] < 0) {
+                damage.sensitive[i] = measure.clipSensitive(measure.user, next.commands[i]) ? 1 : 0;
+                if (damage.sensitive[i] == 0) continue;
+            }
             bool held = false;
             for (int32_t w = 0; w < damage.wholeCount; ++w) {
                 if (Contains(damage.wholes[w], bounds)) held = true;

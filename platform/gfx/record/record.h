@@ -73,31 +73,26 @@ void RecordRegion(GfxFrame& frame, GfxTexture* texture, int32_t width, int32_t h
 void RecordText(GfxFrame& frame, GfxFont* font, const char* text, const GfxRect& rect, uint32_t argb);
 
 // The changed parts of the client area between two frames, in picture
-// pixels of the client area, found on squares of GfxDamageTile pixels.
+// pixels of the client area, gathered on squares of GfxDamageTile pixels.
 constexpr int32_t GfxDamageTile = 16;
 constexpr int32_t GfxDamageColumns = (GfxFrameWidth + GfxDamageTile - 1) / GfxDamageTile;
 constexpr int32_t GfxDamageRows = (GfxFrameHeight + GfxDamageTile - 1) / GfxDamageTile;
-constexpr int32_t GfxDamageTiles = GfxDamageColumns * GfxDamageRows;
-// Draws kept per square; a square with more is taken as changed.
-constexpr int32_t GfxTileDraws = 12;
 constexpr int32_t GfxDamageMaxRects = 64;
-
-// A frame's draws filed under the squares they touch, in order.
-struct GfxTileLists {
-    int32_t count[GfxDamageTiles];
-    int16_t draws[GfxDamageTiles][GfxTileDraws];
-    GfxRect bounds[GfxFrameCommandCapacity];  // each draw's, in the client area
-};
+static_assert(GfxDamageColumns <= 64, "a row of squares is one 64-bit mask");
 
 struct GfxDamage {
-    // The lists of the frame on screen and of the next one, by index: the
-    // next frame's lists serve as the shown frame's after it is presented
-    // in parts, as they were filed at the placement it stays shown at.
-    GfxTileLists lists[2];
-    int32_t next;       // the next frame's lists
-    bool shownFiled;    // lists[1 - next] are the frame on screen's
-    bool sensitive[GfxFrameCommandCapacity];  // the next frame's draws: clip-sensitive
-    bool dirty[GfxDamageTiles];
+    // Each draw's bounds in the client area, for the frame on screen and
+    // for the next one, by index: the next frame's serve as the shown
+    // frame's after it is presented in parts, as they were measured at the
+    // placement it stays shown at.
+    GfxRect bounds[2][GfxFrameCommandCapacity];
+    int32_t next;       // the next frame's bounds
+    bool shownFiled;    // bounds[1 - next] are the frame on screen's
+    // The next frame's draws: whether each must not be cut (1), may be (0)
+    // or was not asked (-1), as only the draws that meet a change are.
+    int8_t sensitive[GfxFrameCommandCapacity];
+    // The changed squares, a row a mask: bit c is column c.
+    uint64_t dirty[GfxDamageRows];
     // What to draw again: the changed squares as rectangles, then the
     // rectangles that hold whole the draws that must not be cut.
     int32_t rectCount;
@@ -118,12 +113,12 @@ struct GfxDrawMeasure {
 
 // Finds what differs between the frame on screen and the next one.
 void FindDamage(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxFrame& next, GfxDamage& damage);
-// The next frame's draws filed by the last FindDamage.
-inline const GfxTileLists& NextLists(const GfxDamage& damage)
+// The next frame's draws' bounds, as the last FindDamage measured them.
+inline const GfxRect* NextBounds(const GfxDamage& damage)
 {
-    return damage.lists[damage.next];
+    return damage.bounds[damage.next];
 }
-// After a present: the next frame is on screen now, its lists the shown
-// frame's when it was presented in parts (FindDamage filed them), unknown
-// when it was drawn whole.
+// After a present: the next frame is on screen now, its bounds the shown
+// frame's when it was presented in parts (FindDamage measured them),
+// unknown when it was drawn whole.
 void DamagePresented(GfxDamage& damage, bool inParts);
