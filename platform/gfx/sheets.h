@@ -54,6 +54,7 @@ struct GfxTexture {
     uint32_t colorKey;
     int32_t expectedRows;  // of the factor 1 image: what GfxExpectRows said, else height
     int32_t cellSide;      // of the factor 1 image: what GfxExpectCells said; 0 for none
+    bool packDue;          // the copies held before it are to be packed after the first present
     char path[4096];
     GfxTextureLevel upright[GfxMaxSheetFactor + 1];  // by factor; [1] always loaded
     GfxTextureLevel turned;                            // factor 1

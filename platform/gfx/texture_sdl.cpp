@@ -537,12 +537,24 @@ void LoadFirstLevel(GfxTexture& texture)
     RestoreGfxError(kept);
 }
 
+// The levels held as laid out, held again by their cells.
+void PackHeldLevels(GfxTexture& texture)
+{
+    texture.packDue = false;
+    if (texture.cellSide < 2) return;
+    const int32_t side = texture.cellSide;
+    for (int32_t f = 1; f <= GfxMaxSheetFactor; ++f) RepackLevel(texture, texture.upright[f], side * f, 0, 0);
+    RepackLevel(texture, texture.turned, side, TurnedShift(texture.width, side), TurnedShift(texture.height, side));
+    GiveBackFreedMemory();
+}
+
 // A draw the packing cannot serve: packing ends for the texture, and the
 // levels held packed are read again from their files as laid out; one
 // that cannot be is left empty, and its draws draw nothing.
 void UnpackLevels(GfxTexture& texture)
 {
     texture.cellSide = 0;
+    texture.packDue = false;
     for (int32_t f = 2; f <= GfxMaxSheetFactor; ++f) {
         GfxTextureLevel& level = texture.upright[f];
         if (level.image == nullptr || level.packing.slots.empty()) continue;
@@ -632,6 +644,7 @@ GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, dou
             GiveBackFreedMemory();
         }
     }
+    if (texture.packDue && texture.device->presents > 0) PackHeldLevels(texture);
     const SDL_Rect laidOut{command.source.x * factor, command.source.y * factor, command.source.w * factor,
                            command.source.h * factor};
     source = laidOut;
@@ -646,10 +659,10 @@ void GfxExpectCells(GfxTexture* texture, int32_t side)
 {
     if (texture == nullptr || side < 2 || !texture->device->software) return;
     texture->cellSide = side;
-    for (int32_t f = 1; f <= GfxMaxSheetFactor; ++f) RepackLevel(*texture, texture->upright[f], side * f, 0, 0);
-    RepackLevel(*texture, texture->turned, side, TurnedShift(texture->width, side),
-                TurnedShift(texture->height, side));
-    GiveBackFreedMemory();
+    // Packing what is held takes about a millisecond: not before the first
+    // frame is on screen.
+    texture->packDue = true;
+    if (texture->device->presents > 0) PackHeldLevels(*texture);
 }
 
 void GfxExpectRows(GfxTexture* texture, int32_t rows)

@@ -221,7 +221,11 @@ std::vector<uint32_t> DrawnFrame(int32_t scaleNum, int32_t scaleDen, bool expect
     std::vector<uint32_t> pixels;
     if (sprite != nullptr) {
         if (expectRows) GfxExpectRows(sheet, 384);
-        if (expectCells) GfxExpectCells(sheet, 64);
+        if (expectCells) {
+            GfxExpectCells(sheet, 64);
+            // As after the first present, when what is held is packed.
+            device->presents = 1;
+        }
         GfxClear(device, 0xFF5987B2u);
         GfxBeginScene(device);
         GfxBeginSprites(sprite);
@@ -313,14 +317,19 @@ TEST(SheetCells, OnlyTheCellsThatHoldTexelsAreHeld)
     ASSERT_NE(sheet, nullptr) << GfxLastError();
     GfxExpectRows(sheet, 384);
     GfxExpectCells(sheet, 64);
-    // Three bands of ten cells and five: 45 cells of 64 by 64, upright and
-    // turned, in place of 640 by 480 each.
+    // Held as laid out until the first frame is presented, then at the
+    // next draw three bands of ten cells and five: 45 cells of 64 by 64,
+    // upright and turned, in place of 640 by 480 each.
+    EXPECT_EQ(sheet->upright[1].pixels->w * sheet->upright[1].pixels->h, 640 * 480);
+    device->presents = 1;
+    int32_t factor = 0;
+    SDL_Rect source{};
+    LevelToDraw(*sheet, RegionAt(sheet, 0, 0), 1.0, factor, source);
     for (const GfxTextureLevel* level : {&sheet->upright[1], &sheet->turned}) {
         ASSERT_NE(level->pixels, nullptr);
         EXPECT_EQ(level->pixels->w * level->pixels->h, 45 * 64 * 64);
         EXPECT_EQ(level->rows, 480);
     }
-    int32_t factor = 0;
     const GfxTextureLevel& larger = TextureLevelFor(*sheet, 2.5, factor);
     ASSERT_EQ(factor, 3);
     ASSERT_NE(larger.pixels, nullptr);
