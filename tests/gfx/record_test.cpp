@@ -125,6 +125,28 @@ TEST(RecordRegion, ResolvesCutsAndTurns)
     EXPECT_EQ(frame.dropped, 0);
 }
 
+TEST(RecordRegion, CornersRoundHalfWayAwayFromZero)
+{
+    struct Case {
+        float scale, dx;
+        int32_t left, right;  // of a region 3 texels wide
+    } cases[] = {
+        {1.0f, 10.5f, 11, 14},      {1.0f, 10.49f, 10, 13},    {1.0f, -1.5f, -2, 2},
+        {1.0f, 2.4999998f, 2, 5},   {1.5f, 0.0f, 0, 5},        {1.5f, -0.75f, -1, 4},
+        {-1.0f, 100.5f, 98, 101},   {2.5f, 0.25f, 0, 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<GfxFrame> store(1);
+        GfxFrame& frame = store[0];
+        ResetFrame(frame);
+        RecordRegion(frame, Sheet, SheetWidth, SheetHeight, GfxMatrix{c.scale, 1.0f, c.dx, 0.0f}, GfxRect{0, 0, 3, 3},
+                     0xFFFFFFFFu);
+        ASSERT_EQ(frame.count, 1) << c.scale << " " << c.dx;
+        EXPECT_EQ(frame.commands[0].dest.x, c.left) << c.scale << " " << c.dx;
+        EXPECT_EQ(frame.commands[0].dest.x + frame.commands[0].dest.w, c.right) << c.scale << " " << c.dx;
+    }
+}
+
 TEST(RecordFrame, DropsBeyondItsRoomAndComparesWhatItHolds)
 {
     Frames f;
