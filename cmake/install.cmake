@@ -1,13 +1,20 @@
 # What cmake --install puts where, after GNUInstallDirs (DESTDIR and
-# --prefix honoured): the game, its data folder, the desktop entry, the
-# icons, the AppStream metainfo, the man page and the licence. The game
-# finds share/tolvane from bin/tolvane however the prefix is moved.
+# --prefix honoured): the game, its module, its data folder, the desktop
+# entry, the icons, the AppStream metainfo, the man page and the licence.
+# The game finds share/tolvane and its module from bin/tolvane however the
+# prefix is moved.
 # Included from the top-level CMakeLists.txt.
 
 set(TOLVANE_APP_ID org.tolvane.Tolvane)
 set(TOLVANE_ICON_SIZES 16 32 48 64 128 256)
 
 install(TARGETS tolvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The game's own module that spares its Wayland window OpenGL
+# (platform/window/vulkan_stand_in.c), private to it: the game loads it from
+# bin/tolvane's place, nothing links it. Not executable, as Debian has
+# shared objects.
+install(TARGETS tolvane-vulkan-stand-in LIBRARY DESTINATION ${TOLVANE_MODULE_DIR}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The data folder: the tile sheet, the sheets drawn for larger scales
 # beside it, the window's icons at every size the window offers the

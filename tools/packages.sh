@@ -6,7 +6,7 @@
 # sans-serif font.
 game_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev libwayland-dev zlib1g-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev libwayland-dev wayland-protocols zlib1g-dev libpng-dev
   fontconfig fonts-dejavu-core
 )
 

@@ -38,7 +38,7 @@ bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPi
     case PixelsSystem::X11:
         return OpenX11Pixels(window->sdlWindow, width, height, pixels);
     case PixelsSystem::Wayland:
-        return OpenWaylandPixels(window->sdlWindow, width, height, pixels);
+        return OpenWaylandPixels(window, width, height, pixels);
     case PixelsSystem::Unknown:
         break;
     }

@@ -1,9 +1,20 @@
 // The video driver on a POSIX desktop, why it did not start, told from the
-// variables that choose where the window goes, and the display's scale.
-#include <cstdlib>
+// variables that choose where the window goes, the display's scale, and a
+// Wayland window without OpenGL.
+#include <SDL_vulkan.h>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files/files.h"
 #include "platform/window/display_error.h"
 #include "platform/window/window_internal.h"
+
+// From the installed executable to the game's own modules; the build passes
+// the layout it installs with.
+#ifndef TOLVANE_MODULES_FROM_BIN
+#define TOLVANE_MODULES_FROM_BIN "../lib/tolvane"
+#endif
 
 void ChooseVideoDriver()
 {
@@ -40,4 +51,43 @@ std::string VideoFailure(const std::vector<std::string>& drivers, const char* sd
 double DisplayScale()
 {
     return 1.0;
+}
+
+namespace {
+
+// The Vulkan loader's stand-in (vulkan_stand_in.c): beside the executable
+// in its build folder, else in the installed modules' folder.
+constexpr const char* StandInName = "vulkan-stand-in.so";
+bool g_standInLoaded = false;
+
+std::string StandInPath()
+{
+    const DataSearch search = ProcessDataSearch();
+    if (search.exePath.empty()) return "";
+    if (search.exists(JoinPath(search.exePath, "../CMakeCache.txt"))) {
+        return JoinPath(search.exePath, (std::string("../") + StandInName).c_str());
+    }
+    return JoinPath(JoinPath(search.exePath, "../" TOLVANE_MODULES_FROM_BIN), StandInName);
+}
+
+}  // namespace
+
+Uint32 LoadWindowWithoutGl()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver == nullptr || std::strcmp(driver, "wayland") != 0 || renderer == nullptr ||
+        SDL_strcasecmp(renderer, "software") != 0) {
+        return 0;
+    }
+    const std::string path = StandInPath();
+    if (path.empty() || !Readable(path.c_str()) || SDL_Vulkan_LoadLibrary(path.c_str()) != 0) return 0;
+    g_standInLoaded = true;
+    return SDL_WINDOW_VULKAN;
+}
+
+void EndWindowWithoutGl()
+{
+    if (g_standInLoaded) SDL_Vulkan_UnloadLibrary();
+    g_standInLoaded = false;
 }

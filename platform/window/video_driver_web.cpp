@@ -24,3 +24,11 @@ double DisplayScale()
 {
     return 1.0;
 }
+
+// SDL makes no window an OpenGL one unasked here.
+Uint32 LoadWindowWithoutGl()
+{
+    return 0;
+}
+
+void EndWindowWithoutGl() {}

@@ -27,3 +27,11 @@ double DisplayScale()
     if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) != 0 || horizontal <= 0.0f) return 1.0;
     return horizontal / 96.0;
 }
+
+// SDL makes no window an OpenGL one unasked here.
+Uint32 LoadWindowWithoutGl()
+{
+    return 0;
+}
+
+void EndWindowWithoutGl() {}

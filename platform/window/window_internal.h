@@ -14,6 +14,10 @@ struct GfxWindow {
     // How often the window system has asked for the window to be drawn
     // again (exposed, shown, resized): what was on screen is gone each time.
     int64_t exposures;
+    // How often its state changed (exposed, shown, resized, maximised,
+    // restored, focused or not): on Wayland its own surface is committed
+    // again then.
+    int64_t stateChanges;
 };
 
 // Tells the window manager that the window keeps the shape width:height
@@ -43,6 +47,16 @@ double DisplayScale();
 // unless a Wayland display or SDL_VIDEODRIVER says otherwise; on Windows
 // SDL's own choice (video_driver_posix.cpp, video_driver_win.cpp).
 void ChooseVideoDriver();
+// Before the window is made: the window flag that spares it OpenGL, where
+// SDL would otherwise start it for nothing (SDL's Wayland driver, drawn
+// with the software renderer into the game's own buffers): SDL_WINDOW_VULKAN
+// once the Vulkan loader's stand-in of the game's own is loaded
+// (vulkan_stand_in.c), else 0, and a window without the flag is made as
+// ever (video_driver_posix.cpp; 0 on Windows and in the browser).
+Uint32 LoadWindowWithoutGl();
+// After the window was made with that flag, or failed: the window keeps
+// the stand-in loaded as long as it needs it.
+void EndWindowWithoutGl();
 // One line naming why the video system did not start, from the
 // environment that chose it; drivers are the ones SDL was built with.
 std::string VideoFailure(const std::vector<std::string>& drivers, const char* sdlError);
@@ -114,6 +128,6 @@ bool OpenX11Pixels(SDL_Window* window, int32_t width, int32_t height, WindowPixe
 void PutX11Pixels(const GfxRect* rects, int32_t count);
 void WaitX11Pixels();
 void CloseX11Pixels();
-bool OpenWaylandPixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels);
+bool OpenWaylandPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels);
 void PutWaylandPixels(const GfxRect* rects, int32_t count);
 void CloseWaylandPixels();

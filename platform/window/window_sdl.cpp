@@ -21,7 +21,7 @@ namespace {
 
 std::string g_windowWarning;
 char g_windowError[512];
-GfxWindow g_window{nullptr, 0};
+GfxWindow g_window{nullptr, 0, 0};
 const char* const GameTitle = "Tolvane~ 평화의 세계";
 
 void SetWindowError(const char* what)
@@ -230,6 +230,9 @@ WindowEvent Translate(const SDL_Event& sdl)
     case SDL_WINDOWEVENT:
         NoteWindowState(sdl.window);
         FitFrame();
+        if (sdl.window.event != SDL_WINDOWEVENT_ENTER && sdl.window.event != SDL_WINDOWEVENT_LEAVE) {
+            ++g_window.stateChanges;
+        }
         switch (sdl.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -386,7 +389,13 @@ GfxWindow* OpenGameWindow(const WindowShape* wanted)
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (shape.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (shape.maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    SDL_Window* window = SDL_CreateWindow(GameTitle, 0, 0, shape.width, shape.height, flags);
+    // Without OpenGL where SDL would start it for nothing, else (the flag
+    // refused, or none) as SDL makes windows.
+    const Uint32 withoutGl = LoadWindowWithoutGl();
+    SDL_Window* window =
+        withoutGl != 0 ? SDL_CreateWindow(GameTitle, 0, 0, shape.width, shape.height, flags | withoutGl) : nullptr;
+    EndWindowWithoutGl();
+    if (window == nullptr) window = SDL_CreateWindow(GameTitle, 0, 0, shape.width, shape.height, flags);
     if (window == nullptr) {
         SetWindowError("cannot create the window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -10,6 +10,7 @@ Hangul is missing.
 Usage: install_test.py --build BUILD_DIR --sim TOLVANE_SIM --out OUT_DIR"""
 
 import argparse
+import glob
 import os
 import struct
 import subprocess
@@ -54,6 +55,12 @@ def check_tree(root):
     missing = [p for p in expected if not os.path.isfile(p)]
     if missing:
         raise Failure(f"not installed: {missing}")
+    # The module that spares the Wayland window OpenGL, private to the game
+    # and not executable.
+    modules = glob.glob(os.path.join(root, "lib*", "**", "tolvane", "vulkan-stand-in.so"), recursive=True)
+    if len(modules) != 1 or os.stat(modules[0]).st_mode & 0o111:
+        raise Failure(f"the Vulkan loader's stand-in is not installed as a private module: {modules}")
+    print(f"module: {os.path.relpath(modules[0], root)}")
     desktop = expected[2]
     output = check_quiet(["desktop-file-validate", desktop], "desktop-file-validate")
     if output:

@@ -59,6 +59,8 @@ def check_contents(deb):
                 "/usr/share/doc/tolvane/changelog.gz"]
     expected += [f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 32, 48, 64, 128, 256)]
     missing = [p for p in expected if p not in paths]
+    if not any(p.startswith("/usr/lib/") and p.endswith("/tolvane/vulkan-stand-in.so") for p in paths):
+        missing.append("/usr/lib/.../tolvane/vulkan-stand-in.so")
     if missing:
         raise Failure(f"missing from the package: {missing}")
     outside = [p for p in paths if p != "/" and not p.startswith("/usr/")]

@@ -8,6 +8,8 @@ SDL_VIDEODRIVER=wayland, and:
 
 - sway's tree shows its window with the app id org.tolvane.Tolvane, 640x480
   in the output's logical units;
+- the game has no OpenGL library mapped (no libEGL, libGL, GL driver or
+  libLLVM), and its Vulkan loader's stand-in is;
 - the window's picture, captured with grim at the output's scale, shows the
   client area as tolvane-sim --scale N draws it, N being the window's pixels
   per unit (the output scale rounded up, as sway asks clients to draw): at 1
@@ -20,7 +22,10 @@ SDL_VIDEODRIVER=wayland, and:
   sim draws it at the fullscreen scale, with a hover on a cell's edge
   exactly where the sim has it; F11 again brings back the 640x480 window
   and the same board;
-- Escape ends the game within a second with status 0.
+- Escape ends the game within a second with status 0;
+- with --build, the game installed from that build folder into a temporary
+  prefix also opens its window without OpenGL, its stand-in found from its
+  own place.
 
 Screenshots and their differences go to the --out folder.
 """
@@ -50,9 +55,23 @@ SHARE_TOLERANCE = 0.003
 # band or a tile not yet grown in far exceeds.
 RESIZED_BLOCK_LIMIT = 10.0
 APP_ID = "org.tolvane.Tolvane"
+STAND_IN = "vulkan-stand-in.so"
 # Cell 13's left edge, one picture pixel inside it, half-way down: a
 # pointer there must light cell 13, one pixel to the left cell 12.
 HOVER_X, HOVER_Y = 32 + 64 * 4, 48 + 64 + 32
+
+
+def check_without_gl(pid, what):
+    """The game's process maps no OpenGL library, and the stand-in that spares
+    its window OpenGL."""
+    with open(f"/proc/{pid}/maps") as f:
+        names = {line.split()[-1].rsplit("/", 1)[-1] for line in f if "/" in line}
+    gl = sorted(n for n in names
+                if n.startswith(("libGL", "libEGL", "libLLVM", "libvulkan")) or n.endswith("_dri.so"))
+    log(f"{what}: OpenGL libraries mapped: {', '.join(gl) or 'none'}; the stand-in "
+        f"{'mapped' if STAND_IN in names else 'not mapped'}")
+    if gl or STAND_IN not in names:
+        raise Failure(f"{what}: the window is an OpenGL one ({', '.join(gl) or 'no stand-in'})")
 
 
 def board_part(image, scale):
@@ -280,6 +299,7 @@ class WaylandSession:
         if node.get("app_id") != APP_ID:
             raise Failure(f"the window's app id is {node.get('app_id')!r}, not {APP_ID}")
         self.wait_size(640, 480, f"{tag} first start")
+        check_without_gl(self.game.pid, tag)
         self.rest_off_window()
         self.check(f"{tag}-start", self.start_frame, False, 20)
 
@@ -331,6 +351,26 @@ class WaylandSession:
         if status != 0:
             raise Failure(f"{tag}: exit status {status} after Escape")
 
+    def play_installed(self):
+        """The game installed from the build folder: its window without OpenGL."""
+        prefix = os.path.join(self.work, "prefix")
+        subprocess.run(["cmake", "--install", self.args.build, "--prefix", prefix], check=True, timeout=120,
+                       stdout=subprocess.DEVNULL)
+        env = self.sway.client_env(SDL_VIDEODRIVER="wayland", XDG_CONFIG_HOME=os.path.join(self.work, "installed"),
+                                   XDG_DATA_HOME=os.path.join(self.work, "installed", "data"))
+        # From / with the data of the prefix alone.
+        self.game = subprocess.Popen([os.path.join(prefix, "bin", "tolvane")], cwd="/", env=env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=open(os.path.join(self.args.out, "installed-stderr.txt"), "w"))
+        node = self.sway.wait_window("Tolvane~", self.game)
+        self.node = node["id"]
+        self.wait_size(640, 480, "installed")
+        check_without_gl(self.game.pid, "installed")
+        self.sway.key("Escape")
+        status = self.game.wait(timeout=5)
+        if status != 0:
+            raise Failure(f"installed: exit status {status} after Escape")
+
     def play(self):
         os.makedirs(self.args.out, exist_ok=True)
         for old in os.listdir(self.args.out):
@@ -342,6 +382,8 @@ class WaylandSession:
         self.sway = Sway(self.args.input).__enter__()
         for scale in self.args.scales:
             self.play_at(scale)
+        if self.args.build is not None:
+            self.play_installed()
 
 
 def main():
@@ -349,6 +391,7 @@ def main():
     for name in ("game", "sim", "input", "resources", "out"):
         parser.add_argument(f"--{name}", required=True)
     parser.add_argument("--scales", default="1,2,1.5")
+    parser.add_argument("--build")
     args = parser.parse_args()
     for name in ("game", "sim", "input", "resources", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
