@@ -129,6 +129,11 @@ struct GfxDevice {
     // into, where the window system offers one; null when SDL's window
     // surface is drawn into.
     SDL_Surface* windowPixels;
+    // Where the buffer lies in the window, and the picture's placement in
+    // the buffer: the window's own, moved by that much.
+    int32_t pixelsLeft;
+    int32_t pixelsTop;
+    PicturePlacement pixelsPlacement;
     int64_t presentsInParts;
     // What the last present put on screen, in render target pixels.
     int32_t presentedCount;
@@ -176,7 +181,8 @@ GfxRect CommandBounds(const GfxDevice* device, const GfxFrame& frame, const GfxC
 // stretches itself before copying them at their size, cut exactly.
 bool ClipSensitive(const GfxDevice* device, const GfxCommand& command);
 // The placement of the picture in the render target as it is now: from
-// the window's size, or the offscreen frame's scale.
+// the window's size (in a buffer of the window's that covers only the
+// picture, from the buffer's corner), or the offscreen frame's scale.
 PicturePlacement CurrentPlacement(GfxDevice* device);
 // The window and the overlay as they are now.
 GfxShellState ShellState(GfxDevice* device);
@@ -201,13 +207,14 @@ SDL_Rect OpaqueCore(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& 
 // that are going away, or of all levels for null.
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
 
-// A software renderer on the window's own picture buffer, sized as the
-// window; null where there is none (and SDL's renderer for the window is
-// the way).
+// A software renderer on the window's own picture buffer, which covers
+// the window or only the picture in it; null where there is none (and
+// SDL's renderer for the window is the way).
 SDL_Renderer* CreateWindowPixelsRenderer(GfxDevice* device);
-// Before a frame is drawn: the buffer the window system gives for it, at
+// Before a frame is drawn: the buffer the window system gives for it, for
 // the window's size, once the window system has copied what was put from
-// it; a new buffer makes the next present draw the whole frame.
+// it; a new buffer, or one at another place in the window, makes the next
+// present draw the whole frame.
 void SyncWindowPixels(GfxDevice* device);
 // Presents the whole render target, or rectangles of it (target pixels).
 void PresentWhole(GfxDevice* device);

@@ -320,6 +320,7 @@ GfxShellState ShellState(GfxDevice* device)
 PicturePlacement CurrentPlacement(GfxDevice* device)
 {
     if (device->window == nullptr) return device->placement;
+    if (device->windowPixels != nullptr) return device->pixelsPlacement;
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(device->renderer, &width, &height) != 0) return device->placement;

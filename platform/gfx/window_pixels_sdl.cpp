@@ -2,8 +2,9 @@
 // offers one (platform/window/window.h): SDL's software renderer on a
 // surface over the buffer, presents that put the changed rectangles and
 // wait for nothing, drawing that waits until the last put has been copied,
-// and the buffer following the window's size and, where the window system
-// reads one while the next is drawn (Wayland), the one it gives.
+// and the buffer following the window's size (on X11 it covers only the
+// picture) and, where the window system reads one while the next is drawn
+// (Wayland), the one it gives.
 #include <SDL.h>
 
 #include "platform/gfx/gfx_internal.h"
@@ -17,6 +18,18 @@ bool WindowPixelSize(GfxDevice* device, int& width, int& height)
     if (window == nullptr) return false;
     SDL_GetWindowSizeInPixels(window, &width, &height);
     return width > 0 && height > 0;
+}
+
+// The picture's placement in a buffer that lies at (pixels.left,
+// pixels.top) in a window of that size.
+void PlaceInPixels(GfxDevice* device, int32_t width, int32_t height, const WindowPixels& pixels)
+{
+    PicturePlacement placement = PlacePicture(width, height);
+    placement.left -= pixels.left;
+    placement.top -= pixels.top;
+    device->pixelsLeft = pixels.left;
+    device->pixelsTop = pixels.top;
+    device->pixelsPlacement = placement;
 }
 
 }  // namespace
@@ -33,6 +46,7 @@ SDL_Renderer* CreateWindowPixelsRenderer(GfxDevice* device)
     if (!WindowPixelSize(device, width, height) || !OpenWindowPixels(device->window, width, height, pixels)) {
         return nullptr;
     }
+    PlaceInPixels(device, width, height, pixels);
     device->windowPixels = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels, pixels.width, pixels.height, 32,
                                                               pixels.pitch, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer =
@@ -55,6 +69,10 @@ void SyncWindowPixels(GfxDevice* device)
     if (!WindowPixelSize(device, width, height)) return;
     WindowPixels pixels{};
     if (!OpenWindowPixels(device->window, width, height, pixels)) return;
+    // What the window shows around a buffer put elsewhere is not the frame
+    // on screen.
+    if (pixels.left != device->pixelsLeft || pixels.top != device->pixelsTop) device->invalid = true;
+    PlaceInPixels(device, width, height, pixels);
     if (pixels.pixels == surface->pixels && pixels.width == surface->w && pixels.height == surface->h) return;
     // What was drawn into the buffer before goes there first.
     SDL_RenderFlush(device->renderer);

@@ -384,7 +384,7 @@ bool OpenWaylandPixels(GfxWindow* window, int32_t width, int32_t height, WindowP
     const bool kept = p.ring.latest >= 0;
     const int32_t index = TakeBuffer();
     if (index < 0) return false;
-    pixels = WindowPixels{p.shms[index].pixels, p.width, p.height, p.pitch, kept};
+    pixels = WindowPixels{p.shms[index].pixels, p.width, p.height, p.pitch, kept, 0, 0};
     return true;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-WindowPixels g_buffer{nullptr, 0, 0, 0, false};
+WindowPixels g_buffer{nullptr, 0, 0, 0, false, 0, 0};
 
 }  // namespace
 
@@ -22,7 +22,7 @@ bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPi
         const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
         void* memory = std::calloc(bytes, 1);
         if (memory == nullptr) return false;
-        g_buffer = WindowPixels{memory, width, height, width * 4, true};
+        g_buffer = WindowPixels{memory, width, height, width * 4, true, 0, 0};
         kept = false;
     }
     pixels = g_buffer;
@@ -44,5 +44,5 @@ void WaitWindowPixels() {}
 void CloseWindowPixels()
 {
     std::free(g_buffer.pixels);
-    g_buffer = WindowPixels{nullptr, 0, 0, 0, false};
+    g_buffer = WindowPixels{nullptr, 0, 0, 0, false, 0, 0};
 }

@@ -5,9 +5,10 @@
 // the server has said (ShmCompletion) that it has copied the last put. The
 // puts go over a connection of the buffer's own, so that the server's word
 // wakes nobody: the next frame finds it waiting, and sleeps for it only
-// when the server is slower than a tick. Apart from the rest of the window
-// layer, as X11's headers define names (None, Status) that the game's use
-// too.
+// when the server is slower than a tick. The buffer covers only the
+// picture; the server fills the margins beside it black at every whole
+// present. Apart from the rest of the window layer, as X11's headers
+// define names (None, Status) that the game's use too.
 // The game's headers first: X11's macros (None) would break them.
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
@@ -33,6 +34,11 @@ struct Buffer {
     XShmSegmentInfo segment;
     bool attached;
     int32_t putsPending;  // presents whose last put's completion has not come yet
+    // Where the buffer lies in the window, and the window's size.
+    int32_t left;
+    int32_t top;
+    int32_t windowWidth;
+    int32_t windowHeight;
 };
 
 Buffer g_buffer{};
@@ -144,12 +150,38 @@ bool Make(Display* display, Window window, int32_t width, int32_t height)
     return true;
 }
 
+// The window around the buffer, black: the GC's foreground is pixel 0, as
+// black is in the buffer.
+void FillMargins(const Buffer& b)
+{
+    const int32_t right = b.left + b.image->width;
+    const int32_t bottom = b.top + b.image->height;
+    const int32_t margins[4][4] = {
+        {0, 0, b.windowWidth, b.top},
+        {0, bottom, b.windowWidth, b.windowHeight - bottom},
+        {0, b.top, b.left, b.image->height},
+        {right, b.top, b.windowWidth - right, b.image->height},
+    };
+    XRectangle drawn[4];
+    int n = 0;
+    for (const auto& m : margins) {
+        if (m[2] <= 0 || m[3] <= 0) continue;
+        drawn[n++] = XRectangle{static_cast<short>(m[0]), static_cast<short>(m[1]),
+                                static_cast<unsigned short>(m[2]), static_cast<unsigned short>(m[3])};
+    }
+    if (n > 0) XFillRectangles(b.display, b.window, b.gc, drawn, n);
+}
+
 }  // namespace
 
-bool OpenX11Pixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels)
+bool OpenX11Pixels(SDL_Window* window, int32_t windowWidth, int32_t windowHeight, WindowPixels& pixels)
 {
     Buffer& b = g_buffer;
     bool kept = true;
+    // The margins need no pixels of the game's: the server fills them.
+    const PicturePlacement picture = PlacePicture(windowWidth, windowHeight);
+    const int32_t width = picture.width;
+    const int32_t height = picture.height;
     if (b.image == nullptr || b.image->width != width || b.image->height != height) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -161,7 +193,12 @@ bool OpenX11Pixels(SDL_Window* window, int32_t width, int32_t height, WindowPixe
         if (g_connection == nullptr || !Make(g_connection, info.info.x11.window, width, height)) return false;
         kept = false;
     }
-    pixels = WindowPixels{b.image->data, b.image->width, b.image->height, b.image->bytes_per_line, kept};
+    b.left = picture.left;
+    b.top = picture.top;
+    b.windowWidth = windowWidth;
+    b.windowHeight = windowHeight;
+    pixels = WindowPixels{b.image->data, b.image->width, b.image->height, b.image->bytes_per_line,
+                          kept, picture.left, picture.top};
     return true;
 }
 
@@ -172,9 +209,13 @@ void PutX11Pixels(const GfxRect* rects, int32_t count)
     // The server copies the puts in order: the last one's completion says
     // it is done with them all.
     int32_t last = -1;
+    bool whole = false;
     for (int32_t i = 0; i < count; ++i) {
         if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top) last = i;
+        whole = whole || (rects[i].left <= 0 && rects[i].top <= 0 && rects[i].right >= b.image->width &&
+                          rects[i].bottom >= b.image->height);
     }
+    if (whole) FillMargins(b);
     for (int32_t i = 0; i <= last; ++i) {
         const GfxRect& r = rects[i];
         const int32_t left = r.left > 0 ? r.left : 0;
@@ -185,7 +226,8 @@ void PutX11Pixels(const GfxRect* rects, int32_t count)
             if (i == last) last = -1;
             continue;
         }
-        XShmPutImage(b.display, b.window, b.gc, b.image, left, top, left, top, static_cast<unsigned>(right - left),
+        XShmPutImage(b.display, b.window, b.gc, b.image, left, top, b.left + left, b.top + top,
+                     static_cast<unsigned>(right - left),
                      static_cast<unsigned>(bottom - top), i == last ? True : False);
     }
     if (last >= 0) ++b.putsPending;

@@ -134,24 +134,31 @@ int64_t GfxWindowExposures(const GfxWindow* window);
 // game put parts of it on screen without waiting for each to be done (X11
 // with shared memory, Wayland's wl_shm): 32-bit pixels, red in bits 16 to
 // 23, green 8 to 15, blue 0 to 7, pitch bytes a row. kept: it holds the
-// picture last put, else it is black.
+// picture last put, else it is black. The buffer lies at (left, top) in
+// the window: on X11 it covers only the picture (PlacePicture), and the
+// window system keeps the margins beside it black; elsewhere it is the
+// whole window, at (0, 0).
 struct WindowPixels {
     void* pixels;
     int32_t width;
     int32_t height;
     int32_t pitch;
     bool kept;
+    int32_t left;
+    int32_t top;
 };
-// The buffer to draw the next frame into, width by height: on X11 the same
-// one while the size stays; on Wayland one the compositor is not reading,
-// which may be another each frame (a new size: a new, black one). False
-// where the window system offers none or it cannot be made, and SDL's
-// window surface is the way then. Called before every frame is drawn.
+// The buffer to draw the next frame into, for a window width by height
+// pixels: on X11 the same one while the picture's size stays; on Wayland
+// one the compositor is not reading, which may be another each frame (a
+// new size: a new, black one). False where the window system offers none
+// or it cannot be made, and SDL's window surface is the way then. Called
+// before every frame is drawn.
 bool OpenWindowPixels(GfxWindow* window, int32_t width, int32_t height, WindowPixels& pixels);
-// Puts rectangles of the buffer (window pixels, right and bottom exclusive)
-// at the same place in the window. The window system copies them later; on
-// Wayland the buffer is the compositor's to read until the next
-// OpenWindowPixels gives another.
+// Puts rectangles of the buffer (its own pixels, right and bottom
+// exclusive) at their place in the window; a put of the whole buffer also
+// makes the window's margins beside it black. The window system copies
+// them later; on Wayland the buffer is the compositor's to read until the
+// next OpenWindowPixels gives another.
 void PutWindowPixels(const GfxRect* rects, int32_t count);
 // Before drawing into the buffer again: waits until the window system has
 // copied what was put (on X11 for a second at most), so that no frame is

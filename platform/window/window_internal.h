@@ -124,6 +124,7 @@ void SleepUntilMs(uint32_t dueMs);
 // or a Wayland one (present_x11.cpp, present_wayland.cpp).
 struct WindowPixels;
 struct GfxRect;
+// width by height: the window's size in pixels.
 bool OpenX11Pixels(SDL_Window* window, int32_t width, int32_t height, WindowPixels& pixels);
 void PutX11Pixels(const GfxRect* rects, int32_t count);
 void WaitX11Pixels();
