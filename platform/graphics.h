@@ -49,6 +49,15 @@ void GfxExpectRows(GfxTexture* texture, int32_t rows);
 // across cells or from one not held has the copies read whole again first,
 // so it draws what it would have drawn.
 void GfxExpectCells(GfxTexture* texture, int32_t side);
+// After GfxExpectCells: that each draw from a cell within area (texels of
+// the texture) is of the whole cell, upright, at its own size in the
+// picture. At a picture scale that no copy matches and that gives every
+// such cell one size, a copy then holds those cells only stretched to that
+// size, as their draws use them, and the half-turned copy not at all; a
+// draw that keeps no such promise, or one after the scale changed, has the
+// copy read again first, so it draws what it would have drawn. Any number
+// of areas; for the copies packed from then on.
+void GfxExpectOwnSize(GfxTexture* texture, const GfxRect& area);
 GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const char* face);
 // Before there is a device: starts reading and decoding the image file, and
 // finding the font's face, beside the calling thread, for GfxLoadTexture

@@ -46,6 +46,13 @@ bool InitD3D(GfxWindow* window)
         // Each draw reads one 64-pixel cell; half of every band's second
         // row is empty.
         GfxExpectCells(g_tileSheet, SheetCellSide);
+        // The resting and the hover tiles are drawn only whole, upright and
+        // at their own size; only the marked ones are drawn grown, shrunk
+        // or turned.
+        for (const int32_t band : {BandResting, BandHover}) {
+            GfxExpectOwnSize(g_tileSheet,
+                             GfxRect{0, band * SheetCellSide, SheetWidth, (band + 2) * SheetCellSide});
+        }
     }
     if (g_tileSheet != nullptr) {
         CreateBoard();

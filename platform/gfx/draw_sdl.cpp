@@ -18,6 +18,8 @@ struct RegionPlan {
     // Drawn at its own size in the picture from a sheet of another scale:
     // the stretched texels are kept for the frames after.
     bool kept;
+    // Kept by the level itself, which holds the cell only so (else null).
+    const GfxStretched* held;
 };
 
 RegionPlan PlanRegion(const GfxDevice* device, const GfxCommand& command)
@@ -28,7 +30,7 @@ RegionPlan PlanRegion(const GfxDevice* device, const GfxCommand& command)
     // Upright regions come from the sheet drawn nearest the picture's
     // scale, their texels counted in its own.
     int32_t factor = 1;
-    plan.level = &LevelToDraw(texture, command, PictureScale(device->placement), factor, plan.source);
+    plan.level = &LevelToDraw(texture, command, PictureScale(device->placement), factor, plan.source, &plan.held);
     plan.scaled = plan.dest.w != plan.source.w || plan.dest.h != plan.source.h;
     plan.viaScratch = device->software && plan.scaled && command.flip == 0 && plan.dest.w <= GfxScratchSide &&
                       plan.dest.h <= GfxScratchSide;
@@ -64,7 +66,9 @@ void DrawRegion(GfxDevice* device, const GfxCommand& command, const SDL_Rect& cl
     // blended here; everything else goes through SDL's renderer.
     SDL_Surface* own = command.argb == 0xFFFFFFFFu && command.flip == 0 ? OwnTarget(device) : nullptr;
     if (plan.kept) {
-        const GfxStretched* stretched = StretchedRegion(device, level.pixels, plan.source, plan.dest.w, plan.dest.h);
+        const GfxStretched* stretched = plan.held != nullptr ? plan.held
+                                                             : StretchedRegion(device, level.pixels, plan.source,
+                                                                               plan.dest.w, plan.dest.h);
         if (stretched != nullptr) {
             const SDL_Rect whole{0, 0, plan.dest.w, plan.dest.h};
             if (own != nullptr && stretched->pixels != nullptr) {
@@ -214,7 +218,8 @@ SDL_Rect CoverOf(GfxDevice* device, const GfxCommand& command)
     SDL_Rect source = plan.source;
     if (plan.kept) {
         const GfxStretched* stretched =
-            StretchedRegion(device, plan.level->pixels, plan.source, plan.dest.w, plan.dest.h);
+            plan.held != nullptr ? plan.held
+                                 : StretchedRegion(device, plan.level->pixels, plan.source, plan.dest.w, plan.dest.h);
         if (stretched == nullptr || stretched->pixels == nullptr) return none;
         from = stretched->pixels;
         source = SDL_Rect{0, 0, plan.dest.w, plan.dest.h};

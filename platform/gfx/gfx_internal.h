@@ -43,19 +43,6 @@ struct GfxShellState {
     uint64_t overlay;
 };
 
-// A region of a sheet level stretched to the size it is drawn at and kept
-// for the draws after it: in a picture whose scale no sheet matches, every
-// tile at rest is such a draw, the same in every frame.
-struct GfxStretched {
-    const SDL_Surface* from;  // the level's pixels
-    SDL_Rect source;          // texels of from
-    int32_t width;
-    int32_t height;
-    SDL_Texture* texture;     // width by height, the stretched texels
-    SDL_Surface* pixels;      // over the texture's own texels (software renderer), else null
-    int64_t lastUse;
-};
-
 // Enough for every cell of the sheet, upright and turned, at the sizes a
 // picture scale gives them; the least recently used goes first beyond it.
 constexpr int32_t GfxStretchedCapacity = 128;
@@ -206,6 +193,13 @@ SDL_Rect OpaqueCore(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& 
 // Drops the stretched regions (and the opaque cores) of a level's pixels
 // that are going away, or of all levels for null.
 void ForgetStretched(GfxDevice* device, const SDL_Surface* from);
+// The texels of source in from, stretched as StretchedRegion stretches
+// them, into a texture of their own that the caller keeps: false when it
+// cannot be made. ReleaseStretch lets it go, with the opaque cores found
+// in it.
+bool StretchOnce(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
+                 int32_t height, GfxStretched& stretched);
+void ReleaseStretch(GfxDevice* device, GfxStretched& stretched);
 
 // A software renderer on the window's own picture buffer, which covers
 // the window or only the picture in it; null where there is none (and

@@ -18,11 +18,29 @@ struct GfxDevice;
 // beside the sheet, 2 to 4 times its size.
 constexpr int32_t GfxMaxSheetFactor = 4;
 
+// A region of a sheet level stretched to the size it is drawn at and kept
+// for the draws after it: in a picture whose scale no sheet matches, every
+// tile at rest is such a draw, the same in every frame.
+struct GfxStretched {
+    const SDL_Surface* from;  // the level's pixels
+    SDL_Rect source;          // texels of from
+    int32_t width;
+    int32_t height;
+    SDL_Texture* texture;     // width by height, the stretched texels
+    SDL_Surface* pixels;      // over the texture's own texels (software renderer), else null
+    int64_t lastUse;
+};
+
 // A level held by cells (GfxExpectCells): the grid's cells that hold a
-// texel not wholly transparent, each in a slot of the image, row by row.
+// texel not wholly transparent, each in a slot of the image, row by row,
+// or, for a cell drawn only at its own size in the picture
+// (GfxExpectOwnSize), stretched to that size alone and not in the image.
 // No slots: the level's image is laid out as the sheet is.
+constexpr int32_t GfxNoSlot = -1;
+// The slot of the level's stretched cell k: GfxStretchedSlot - k.
+constexpr int32_t GfxStretchedSlot = -2;
 struct GfxCellPacking {
-    std::vector<int32_t> slots;  // by cell of the grid, row by row: its slot, or -1
+    std::vector<int32_t> slots;  // by cell of the grid, row by row: its slot, GfxNoSlot, or a stretched one
     int32_t side;                // of a cell, in the level's texels
     int32_t shiftX;              // cell i of a row covers texels i * side - shiftX on
     int32_t shiftY;
@@ -40,6 +58,8 @@ struct GfxTextureLevel {
     bool tried;    // a larger sheet: looked for already, found or not
     int32_t rows;  // the rows held, in the level's own texels, as laid out in the sheet
     GfxCellPacking packing;
+    // The cells held only stretched (from and source say nothing here).
+    std::vector<GfxStretched> stretched;
 };
 
 // The texture, upright and turned by half a turn: a negative scale draws
@@ -55,6 +75,9 @@ struct GfxTexture {
     int32_t expectedRows;  // of the factor 1 image: what GfxExpectRows said, else height
     int32_t cellSide;      // of the factor 1 image: what GfxExpectCells said; 0 for none
     bool packDue;          // the copies held before it are to be packed after the first present
+    // What GfxExpectOwnSize said, in texels of the factor 1 image; emptied
+    // by a draw that keeps no such promise.
+    std::vector<SDL_Rect> ownSize;
     char path[4096];
     GfxTextureLevel upright[GfxMaxSheetFactor + 1];  // by factor; [1] always loaded
     GfxTextureLevel turned;                            // factor 1
@@ -83,7 +106,10 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
 // level's texels: the half-turned copy for a turned region, else
 // TextureLevelFor's, read whole first when the region reaches below the
 // rows it holds, and every level read again as the sheet is laid out when
-// the region does not lie in one cell held.
+// the region does not lie in one cell held. A cell the level holds only
+// stretched, drawn at that size: the stretched cell in held, when the
+// caller takes it (held not null; else null there). Drawn otherwise, or
+// not taken, the level is read again first with the cell in it.
 GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor,
-                             SDL_Rect& source);
+                             SDL_Rect& source, const GfxStretched** held = nullptr);
 

@@ -115,6 +115,25 @@ const GfxStretched* StretchedRegion(GfxDevice* device, const SDL_Surface* from, 
     return &entry;
 }
 
+bool StretchOnce(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
+                 int32_t height, GfxStretched& stretched)
+{
+    SDL_Texture* texture = Stretch(device->renderer, from, source, width, height);
+    if (texture == nullptr) return false;
+    stretched = GfxStretched{from, source, width, height, texture, TexelsOf(device, texture), 0};
+    return true;
+}
+
+void ReleaseStretch(GfxDevice* device, GfxStretched& stretched)
+{
+    if (stretched.pixels != nullptr) {
+        if (device->stretched != nullptr) ForgetCores(*device->stretched, stretched.pixels);
+        SDL_FreeSurface(stretched.pixels);
+    }
+    if (stretched.texture != nullptr) SDL_DestroyTexture(stretched.texture);
+    stretched = GfxStretched{};
+}
+
 bool ScratchRegion(GfxDevice* device, const SDL_Surface* from, const SDL_Rect& source, int32_t width,
                    int32_t height, SDL_Rect& at)
 {

@@ -1,8 +1,9 @@
 // Loading the tile sheet: the file read whatever its name says, the image
 // format found from its content, the colour-keyed texels made transparent,
 // the image scaled to the size asked for, and an upright and a half-turned
-// texture made from it, held whole or by the cells that hold something.
-// Every refusal names the file and the reason.
+// texture made from it, held whole or by the cells that hold something,
+// the cells drawn only at their own size in the picture held stretched to
+// it. Every refusal names the file and the reason.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -311,6 +312,8 @@ bool MakeLevel(GfxDevice* device, SDL_Surface* pixels, GfxTextureLevel& level)
 
 void ReleaseLevel(GfxDevice* device, GfxTextureLevel& level)
 {
+    for (GfxStretched& cell : level.stretched) ReleaseStretch(device, cell);
+    level.stretched.clear();
     if (level.pixels != nullptr) ForgetStretched(device, level.pixels);
     // A surface over the texture's texels leaves them to the texture.
     if (level.pixels != nullptr) SDL_FreeSurface(level.pixels);
@@ -349,22 +352,27 @@ bool HoldsTexels(const SDL_Surface* image, const CellSpan& span)
 // The cells of the image on a grid of side (cell i of a row covering the
 // texels from i * side - shiftX on) that hold a texel not wholly
 // transparent, copied into a new image, a slot each, in the squarest
-// arrangement of the fewest slots; the rest of a slot stays empty. Null
-// when every cell holds something, when none does, or when the new image
+// arrangement of the fewest slots; the rest of a slot stays empty. A cell
+// given a slot below 0 in apart (by cell of the grid, row by row) takes
+// that one and stays out of the image (GfxNoSlot: left out). Null when
+// every cell holds something, when none is copied, or when the new image
 // cannot be made; packing says nothing then.
 SDL_Surface* PackCells(const SDL_Surface* image, int32_t side, int32_t shiftX, int32_t shiftY,
-                       GfxCellPacking& packing)
+                       const std::vector<int32_t>& apart, GfxCellPacking& packing)
 {
     packing = GfxCellPacking{};
     if (side < 2 || image->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
     const int32_t columns = (image->w + shiftX + side - 1) / side;
     const int32_t rows = (image->h + shiftY + side - 1) / side;
-    std::vector<int32_t> slots(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
+    std::vector<int32_t> slots(static_cast<size_t>(columns) * static_cast<size_t>(rows), GfxNoSlot);
     int32_t held = 0;
     for (int32_t row = 0; row < rows; ++row) {
         for (int32_t column = 0; column < columns; ++column) {
-            if (HoldsTexels(image, SpanOf(image, side, shiftX, shiftY, column, row))) {
-                slots[static_cast<size_t>(row) * columns + column] = held++;
+            const size_t cell = static_cast<size_t>(row) * columns + column;
+            if (cell < apart.size() && apart[cell] < 0) {
+                slots[cell] = apart[cell];
+            } else if (HoldsTexels(image, SpanOf(image, side, shiftX, shiftY, column, row))) {
+                slots[cell] = held++;
             }
         }
     }
@@ -410,26 +418,34 @@ SDL_Surface* PackCells(const SDL_Surface* image, int32_t side, int32_t shiftX, i
     return packed;
 }
 
-// The region, in the texels of the sheet's layout, moved to where a packed
-// level holds it; false when the level is packed and the region does not
-// lie within one cell it holds.
-bool PlaceRegion(const GfxCellPacking& packing, SDL_Rect& region)
+// Where a level holds a region given in the texels of the sheet's layout.
+enum class Placed {
+    InImage,    // the region, moved to where the image holds it
+    Stretched,  // in a cell held only stretched, the level's cell k
+    NotHeld,    // not within one cell the level holds
+};
+
+Placed PlaceRegion(const GfxCellPacking& packing, SDL_Rect& region, int32_t& k)
 {
-    if (packing.slots.empty()) return true;
-    if (region.x < 0 || region.y < 0 || region.w < 1 || region.h < 1) return false;
+    if (packing.slots.empty()) return Placed::InImage;
+    if (region.x < 0 || region.y < 0 || region.w < 1 || region.h < 1) return Placed::NotHeld;
     const int32_t column = (region.x + packing.shiftX) / packing.side;
     const int32_t row = (region.y + packing.shiftY) / packing.side;
     const int32_t gridRows = static_cast<int32_t>(packing.slots.size()) / packing.gridColumns;
     if ((region.x + region.w - 1 + packing.shiftX) / packing.side != column ||
         (region.y + region.h - 1 + packing.shiftY) / packing.side != row || column >= packing.gridColumns ||
         row >= gridRows) {
-        return false;
+        return Placed::NotHeld;
     }
     const int32_t slot = packing.slots[static_cast<size_t>(row) * packing.gridColumns + column];
-    if (slot < 0) return false;
+    if (slot <= GfxStretchedSlot) {
+        k = GfxStretchedSlot - slot;
+        return Placed::Stretched;
+    }
+    if (slot < 0) return Placed::NotHeld;
     region.x = (slot % packing.slotColumns) * packing.side + region.x + packing.shiftX - column * packing.side;
     region.y = (slot / packing.slotColumns) * packing.side + region.y + packing.shiftY - row * packing.side;
-    return true;
+    return Placed::InImage;
 }
 
 // Where the half-turned copy's cells begin: its grid runs from the image's
@@ -439,44 +455,145 @@ int32_t TurnedShift(int32_t extent, int32_t side)
     return (side - extent % side) % side;
 }
 
-// Takes the image into the level, by its cells when the texture's draws
-// read one cell each and the software renderer draws (another renderer's
-// filtering may read past a region's edge, into a neighbour that packing
-// changed). The level's rows stay those of the sheet's layout.
-bool HoldLevel(GfxTexture& texture, SDL_Surface* image, GfxTextureLevel& level, int32_t side, int32_t shiftX,
-               int32_t shiftY)
+// The side in the picture, in target pixels, of a cell drawn at its own
+// size at the device's scale: when it is the same wherever the cell is
+// drawn and less than the cell's in a level of factor (whose draws then
+// stretch it); else 0.
+int32_t OwnSizeSide(const GfxTexture& texture, int32_t factor)
+{
+    const PicturePlacement& p = texture.device->placement;
+    const int64_t scaled = static_cast<int64_t>(texture.cellSide) * p.scaleNum;
+    if (texture.ownSize.empty() || factor < 1 || p.scaleDen < 1 || scaled % p.scaleDen != 0) return 0;
+    const int64_t side = scaled / p.scaleDen;
+    return side < static_cast<int64_t>(texture.cellSide) * factor && side <= GfxScratchSide
+               ? static_cast<int32_t>(side)
+               : 0;
+}
+
+// Whether a draw is of one whole cell, upright, at its own size in the
+// picture: what GfxExpectOwnSize promises.
+bool AtOwnSize(const GfxCommand& command, int32_t cellSide)
+{
+    return command.turned == 0 && command.flip == 0 && command.source.w == cellSide &&
+           command.source.h == cellSide && command.dest.w == command.source.w && command.dest.h == command.source.h;
+}
+
+bool InOwnSizeArea(const GfxTexture& texture, const SDL_Rect& cell)
+{
+    for (const SDL_Rect& area : texture.ownSize) {
+        if (cell.x >= area.x && cell.y >= area.y && cell.x + cell.w <= area.x + area.w &&
+            cell.y + cell.h <= area.y + area.h) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// In PackCells' apart: the cell goes into the image if it holds texels.
+constexpr int32_t PackedSlot = 0;
+static_assert(GfxNoSlot < PackedSlot && GfxStretchedSlot < PackedSlot, "cells apart have slots below 0");
+
+// The cells of a level's image that PackCells is to leave out, those that
+// hold texels in the areas drawn only at their own size: in an upright
+// level (factor 1 and up) each stretched to its size in the picture, into
+// stretched; in the half-turned copy (factor 0), which no such draw
+// reads, none. Nothing is left out where OwnSizeSide is 0, or when a
+// stretch cannot be made.
+std::vector<int32_t> CellsApart(GfxTexture& texture, const SDL_Surface* image, int32_t factor, int32_t side,
+                                int32_t shiftX, int32_t shiftY, std::vector<GfxStretched>& stretched)
+{
+    std::vector<int32_t> apart;
+    stretched.clear();
+    const int32_t to = factor > 0 ? OwnSizeSide(texture, factor) : 0;
+    if (texture.ownSize.empty() || (factor > 0 && to == 0) || texture.cellSide < 2) return apart;
+    const int32_t scale = factor > 0 ? factor : 1;
+    const int32_t columns = (image->w + shiftX + side - 1) / side;
+    const int32_t rows = (image->h + shiftY + side - 1) / side;
+    apart.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), PackedSlot);
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t column = 0; column < columns; ++column) {
+            const CellSpan span = SpanOf(image, side, shiftX, shiftY, column, row);
+            if (span.right - span.left != side || span.bottom - span.top != side) continue;
+            // The cell in the upright first sheet's texels.
+            const SDL_Rect cell = factor > 0 ? SDL_Rect{span.left / scale, span.top / scale, side / scale, side / scale}
+                                             : SDL_Rect{texture.width - span.right, texture.height - span.bottom,
+                                                        side, side};
+            if (!InOwnSizeArea(texture, cell) || !HoldsTexels(image, span)) continue;
+            int32_t slot = GfxNoSlot;
+            if (factor > 0) {
+                GfxStretched made{};
+                if (!StretchOnce(texture.device, image, SDL_Rect{span.left, span.top, side, side}, to, to, made)) {
+                    for (GfxStretched& each : stretched) ReleaseStretch(texture.device, each);
+                    stretched.clear();
+                    apart.clear();
+                    return apart;
+                }
+                // The image it came from is let go.
+                made.from = nullptr;
+                slot = GfxStretchedSlot - static_cast<int32_t>(stretched.size());
+                stretched.push_back(made);
+            }
+            apart[static_cast<size_t>(row) * columns + column] = slot;
+        }
+    }
+    return apart;
+}
+
+void ReleaseStretched(GfxDevice* device, std::vector<GfxStretched>& stretched)
+{
+    for (GfxStretched& each : stretched) ReleaseStretch(device, each);
+    stretched.clear();
+}
+
+// Takes the image into the level (of factor, upright), by its cells when
+// the texture's draws read one cell each and the software renderer draws
+// (another renderer's filtering may read past a region's edge, into a
+// neighbour that packing changed), and the cells drawn only at their own
+// size apart. The level's rows stay those of the sheet's layout.
+bool HoldLevel(GfxTexture& texture, SDL_Surface* image, GfxTextureLevel& level, int32_t factor)
 {
     const int32_t rows = image->h;
     GfxCellPacking packing{};
+    std::vector<GfxStretched> stretched;
     if (texture.cellSide > 0 && texture.device->software) {
-        SDL_Surface* packed = PackCells(image, side, shiftX, shiftY, packing);
+        const int32_t side = texture.cellSide * factor;
+        const std::vector<int32_t> apart = CellsApart(texture, image, factor, side, 0, 0, stretched);
+        SDL_Surface* packed = PackCells(image, side, 0, 0, apart, packing);
         if (packed != nullptr) {
             SDL_FreeSurface(image);
             image = packed;
+        } else {
+            ReleaseStretched(texture.device, stretched);
         }
     }
     const bool made = MakeLevel(texture.device, image, level);
     level.rows = rows;
     level.packing = std::move(packing);
+    level.stretched = std::move(stretched);
     return made;
 }
 
-// A level held as the sheet is laid out, held again by its cells; left as
-// it was when that cannot be done.
-void RepackLevel(GfxTexture& texture, GfxTextureLevel& level, int32_t side, int32_t shiftX, int32_t shiftY)
+// A level (of factor, or the half-turned copy for 0) held as the sheet is
+// laid out, held again by its cells; left as it was when that cannot be
+// done.
+void RepackLevel(GfxTexture& texture, GfxTextureLevel& level, int32_t factor, int32_t side, int32_t shiftX,
+                 int32_t shiftY)
 {
     if (level.pixels == nullptr || !level.packing.slots.empty()) return;
+    std::vector<GfxStretched> stretched;
+    const std::vector<int32_t> apart = CellsApart(texture, level.pixels, factor, side, shiftX, shiftY, stretched);
     GfxCellPacking packing{};
-    SDL_Surface* packed = PackCells(level.pixels, side, shiftX, shiftY, packing);
-    if (packed == nullptr) return;
+    SDL_Surface* packed = PackCells(level.pixels, side, shiftX, shiftY, apart, packing);
     GfxTextureLevel fresh{};
-    if (!MakeLevel(texture.device, packed, fresh)) {
+    if (packed == nullptr || !MakeLevel(texture.device, packed, fresh)) {
         ReleaseLevel(texture.device, fresh);
+        ReleaseStretched(texture.device, stretched);
         return;
     }
     fresh.tried = level.tried;
     fresh.rows = level.rows;
     fresh.packing = std::move(packing);
+    fresh.stretched = std::move(stretched);
     ReleaseLevel(texture.device, level);
     level = std::move(fresh);
 }
@@ -513,7 +630,7 @@ void LoadLevel(GfxTexture& texture, int32_t factor, bool whole)
     // The file's bytes are of no more use.
     std::vector<unsigned char>().swap(bytes);
     if (image != nullptr && !whole) image = TopRows(image, texture.expectedRows * factor);
-    if (image != nullptr && !HoldLevel(texture, image, level, texture.cellSide * factor, 0, 0)) {
+    if (image != nullptr && !HoldLevel(texture, image, level, factor)) {
         ReleaseLevel(texture.device, level);
     }
     RestoreGfxError(kept);
@@ -531,10 +648,24 @@ void LoadFirstLevel(GfxTexture& texture)
     if (ReadSheet(texture.path, bytes)) {
         image = DecodeSheet(texture.path, bytes, texture.width, texture.height, texture.colorKey, true);
     }
-    if (image != nullptr && !HoldLevel(texture, image, level, texture.cellSide, 0, 0)) {
+    if (image != nullptr && !HoldLevel(texture, image, level, 1)) {
         ReleaseLevel(texture.device, level);
     }
     RestoreGfxError(kept);
+}
+
+// An upright level read again from its file, as much of it as it held,
+// its cells apart as they are to be now.
+void ReadLevelAgain(GfxTexture& texture, GfxTextureLevel& level, int32_t factor)
+{
+    const bool whole = level.rows >= texture.height * factor;
+    ReleaseLevel(texture.device, level);
+    if (factor == 1) {
+        LoadFirstLevel(texture);
+    } else {
+        LoadLevel(texture, factor, whole);
+    }
+    GiveBackFreedMemory();
 }
 
 // The levels held as laid out, held again by their cells.
@@ -543,8 +674,9 @@ void PackHeldLevels(GfxTexture& texture)
     texture.packDue = false;
     if (texture.cellSide < 2) return;
     const int32_t side = texture.cellSide;
-    for (int32_t f = 1; f <= GfxMaxSheetFactor; ++f) RepackLevel(texture, texture.upright[f], side * f, 0, 0);
-    RepackLevel(texture, texture.turned, side, TurnedShift(texture.width, side), TurnedShift(texture.height, side));
+    for (int32_t f = 1; f <= GfxMaxSheetFactor; ++f) RepackLevel(texture, texture.upright[f], f, side * f, 0, 0);
+    RepackLevel(texture, texture.turned, 0, side, TurnedShift(texture.width, side),
+                TurnedShift(texture.height, side));
     GiveBackFreedMemory();
 }
 
@@ -629,8 +761,9 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
 }
 
 GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor,
-                             SDL_Rect& source)
+                             SDL_Rect& source, const GfxStretched** held)
 {
+    if (held != nullptr) *held = nullptr;
     factor = 1;
     GfxTextureLevel* level = &texture.turned;
     if (command.turned == 0) {
@@ -648,11 +781,38 @@ GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, dou
     const SDL_Rect laidOut{command.source.x * factor, command.source.y * factor, command.source.w * factor,
                            command.source.h * factor};
     source = laidOut;
-    if (level->image != nullptr && !PlaceRegion(level->packing, source)) {
+    if (level->image == nullptr) return *level;
+    int32_t k = 0;
+    Placed placed = PlaceRegion(level->packing, source, k);
+    for (int32_t tries = 0; placed == Placed::Stretched && tries < 2; ++tries) {
+        const int32_t side = OwnSizeSide(texture, factor);
+        const GfxStretched& cell = level->stretched[static_cast<size_t>(k)];
+        if (held != nullptr && AtOwnSize(command, texture.cellSide) && side > 0 && cell.width == side &&
+            cell.height == side) {
+            *held = &cell;
+            source = laidOut;
+            return *level;
+        }
+        // Drawn otherwise than promised: never again held apart. Else the
+        // picture's scale has changed since it was stretched.
+        if (!AtOwnSize(command, texture.cellSide)) texture.ownSize.clear();
+        ReadLevelAgain(texture, *level, factor);
+        source = laidOut;
+        placed = level->image != nullptr ? PlaceRegion(level->packing, source, k) : Placed::InImage;
+    }
+    if (placed != Placed::InImage) {
         UnpackLevels(texture);
         source = laidOut;
     }
     return *level;
+}
+
+void GfxExpectOwnSize(GfxTexture* texture, const GfxRect& area)
+{
+    if (texture == nullptr || !texture->device->software || area.right <= area.left || area.bottom <= area.top) {
+        return;
+    }
+    texture->ownSize.push_back(SDL_Rect{area.left, area.top, area.right - area.left, area.bottom - area.top});
 }
 
 void GfxExpectCells(GfxTexture* texture, int32_t side)

@@ -3,7 +3,8 @@
 // file with the same texels when the picture comes back to its own size;
 // the larger sheets only down to the rows draws are meant to reach, and
 // whole again for a draw below them, with the pixels it always had; the
-// sheets held by the cells that hold texels, drawing what they drew.
+// sheets held by the cells that hold texels, and the cells drawn only at
+// their own size held stretched to it, drawing what they drew.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -205,13 +206,18 @@ TEST_F(SheetRows, ALargerSheetRefusedAfterTheFirstWasLetGoLeavesTheFirstReadAgai
     GfxRelease(sheet);
 }
 
+// The resting band, whose cells the game draws only at their own size.
+constexpr GfxRect RestingBand{0, 0, 640, 128};
+
 // One frame of regions of the sheet offscreen at a picture scale: each at
 // its own size, then grown by a third (the scratch's way), then turned by
-// half a turn, its pixels; the sheet held by its 64-texel cells when
-// asked (lefts other than 128 reach across cells).
+// half a turn (or at the sizes given), its pixels; the sheet held by its
+// 64-texel cells when asked (lefts other than 128 reach across cells), and
+// the resting band's drawn only at their own size when said so.
 std::vector<uint32_t> DrawnFrame(int32_t scaleNum, int32_t scaleDen, bool expectRows,
                                  const std::vector<int32_t>& tops, bool expectCells = false,
-                                 const std::vector<int32_t>& lefts = {128})
+                                 const std::vector<int32_t>& lefts = {128},
+                                 const std::vector<float>& sizes = {1.0f, 1.33f, -1.0f}, bool ownSize = false)
 {
     GfxSetOffscreenScale(scaleNum, scaleDen);
     GfxSystem* system = GfxCreateSystem();
@@ -223,6 +229,7 @@ std::vector<uint32_t> DrawnFrame(int32_t scaleNum, int32_t scaleDen, bool expect
         if (expectRows) GfxExpectRows(sheet, 384);
         if (expectCells) {
             GfxExpectCells(sheet, 64);
+            if (ownSize) GfxExpectOwnSize(sheet, RestingBand);
             // As after the first present, when what is held is packed.
             device->presents = 1;
         }
@@ -232,7 +239,7 @@ std::vector<uint32_t> DrawnFrame(int32_t scaleNum, int32_t scaleDen, bool expect
         int32_t x = 0;
         for (const int32_t left : lefts) {
             for (const int32_t top : tops) {
-                for (const float scale : {1.0f, 1.33f, -1.0f}) {
+                for (const float scale : sizes) {
                     // A negative scale turns about the region's top left.
                     const float at = static_cast<float>(x) + (scale < 0.0f ? 64.0f : 0.0f);
                     GfxSetTransform(sprite, GfxMatrix{scale, scale, at, scale < 0.0f ? 164.0f : 100.0f});
@@ -335,6 +342,114 @@ TEST(SheetCells, OnlyTheCellsThatHoldTexelsAreHeld)
     ASSERT_NE(larger.pixels, nullptr);
     EXPECT_EQ(larger.pixels->w * larger.pixels->h, 45 * 192 * 192);
     EXPECT_EQ(larger.rows, 384 * 3);
+    GfxRelease(sheet);
+    GfxRelease(device);
+    GfxRelease(system);
+}
+
+TEST(SheetCells, CellsDrawnOnlyAtTheirOwnSizeDrawAsFromTheSheetLaidOut)
+{
+    struct Case {
+        const char* what;
+        std::vector<int32_t> tops;
+        std::vector<int32_t> lefts;
+        std::vector<float> sizes;
+    } cases[] = {
+        // The promise kept: both resting rows and a marked one beside them.
+        {"at their own size", {0, 64, 128}, {0, 128, 256}, {1.0f}},
+        // Broken: the level is read again with the cell in it.
+        {"one grown", {0}, {128}, {1.0f, 1.33f}},
+        {"one turned", {64}, {0}, {1.0f, -1.0f}},
+        {"one across two cells", {32}, {128}, {1.0f}},
+    };
+    // Fullscreen on 1920 by 1200 and 1920 by 1080, a window of 960 by
+    // 720; 8/5 gives the cells two sizes, and 2 is the sheet's own.
+    const struct Scale {
+        int32_t num, den;
+    } scales[] = {{5, 2}, {9, 4}, {3, 2}, {8, 5}, {2, 1}};
+    for (const Scale& scale : scales) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(scale.num) + "/" + std::to_string(scale.den));
+            const std::vector<uint32_t> laidOut =
+                DrawnFrame(scale.num, scale.den, true, c.tops, false, c.lefts, c.sizes);
+            ASSERT_FALSE(laidOut.empty()) << GfxLastError();
+            EXPECT_TRUE(DrawnFrame(scale.num, scale.den, true, c.tops, true, c.lefts, c.sizes, true) == laidOut);
+        }
+    }
+}
+
+TEST(SheetCells, CellsDrawnOnlyAtTheirOwnSizeAreHeldStretchedToTheSizeOfTheScaleNow)
+{
+    GfxSetOffscreenScale(5, 2);
+    GfxSystem* system = GfxCreateSystem();
+    GfxDevice* device = GfxCreateDevice(system, nullptr);
+    GfxSetOffscreenScale(1);
+    ASSERT_NE(device, nullptr) << GfxLastError();
+    const std::string folder = SheetFolder("own-size");
+    GfxTexture* sheet = GfxLoadTexture(device, (folder + "/tile.pdn").c_str(), 640, 480, 0xFF000000u);
+    ASSERT_NE(sheet, nullptr) << GfxLastError();
+    GfxExpectRows(sheet, 384);
+    GfxExpectCells(sheet, 64);
+    GfxExpectOwnSize(sheet, RestingBand);
+    GfxExpectOwnSize(sheet, GfxRect{0, 256, 640, 384});
+    device->presents = 1;
+    GfxCommand resting = RegionAt(sheet, 0, 0);
+    resting.dest = GfxFrameRect{0, 0, 64, 64};
+    const GfxCommand marked = RegionAt(sheet, 128, 0);
+
+    // Each step's scale in turn: the cells the 3x sheet then holds in its
+    // image, and the size of those held stretched (none at 12/5, where a
+    // cell is 153 or 154 pixels wide as it lies).
+    struct Step {
+        int32_t num, den;
+        const GfxCommand& draw;
+        int32_t imageCells;
+        int32_t stretchedSide;
+    } steps[] = {
+        {5, 2, marked, 15, 160},
+        {5, 2, resting, 15, 160},
+        {9, 4, resting, 15, 144},
+        {12, 5, resting, 45, 0},
+        {5, 2, marked, 45, 0},
+    };
+    int32_t factor = 0;
+    SDL_Rect source{};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.num) + "/" + std::to_string(step.den));
+        device->placement.scaleNum = step.num;
+        device->placement.scaleDen = step.den;
+        const GfxStretched* held = nullptr;
+        const GfxTextureLevel& level =
+            LevelToDraw(*sheet, step.draw, static_cast<double>(step.num) / step.den, factor, source, &held);
+        ASSERT_EQ(factor, 3);
+        ASSERT_NE(level.pixels, nullptr);
+        EXPECT_EQ(level.pixels->w * level.pixels->h, step.imageCells * 192 * 192);
+        EXPECT_EQ(level.stretched.size(), step.stretchedSide > 0 ? 30u : 0u);
+        for (const GfxStretched& cell : level.stretched) {
+            EXPECT_EQ(cell.width, step.stretchedSide);
+            EXPECT_EQ(cell.height, step.stretchedSide);
+        }
+        const bool heldApart = &step.draw == &resting && step.stretchedSide > 0;
+        EXPECT_EQ(held != nullptr, heldApart);
+        // The turned copy holds the marked band alone.
+        ASSERT_NE(sheet->turned.pixels, nullptr);
+        EXPECT_EQ(sheet->turned.pixels->w * sheet->turned.pixels->h, 15 * 64 * 64);
+    }
+
+    // A resting cell grown: no cell is held apart from then on, at any
+    // scale, and the turned copy is read again whole.
+    device->placement.scaleNum = 5;
+    device->placement.scaleDen = 2;
+    TextureLevelFor(*sheet, 1.0, factor);
+    GfxCommand grown = resting;
+    grown.dest = GfxFrameRect{0, 0, 85, 85};
+    const GfxStretched* held = nullptr;
+    const GfxTextureLevel& level = LevelToDraw(*sheet, grown, 2.5, factor, source, &held);
+    EXPECT_EQ(held, nullptr);
+    EXPECT_TRUE(level.stretched.empty());
+    EXPECT_EQ(level.pixels->w * level.pixels->h, 45 * 192 * 192);
+    LevelToDraw(*sheet, RegionAt(sheet, 0, 1), 2.5, factor, source, &held);
+    EXPECT_EQ(sheet->turned.pixels->w * sheet->turned.pixels->h, 640 * 480);
     GfxRelease(sheet);
     GfxRelease(device);
     GfxRelease(system);
