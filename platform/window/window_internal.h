@@ -43,9 +43,10 @@ bool ToggleFullscreenOutsideSdl();
 // system has none (video_driver_posix.cpp, video_driver_win.cpp).
 double DisplayScale();
 
-// Chooses SDL's video driver before video starts: on a POSIX desktop X11
-// unless a Wayland display or SDL_VIDEODRIVER says otherwise; on Windows
-// SDL's own choice (video_driver_posix.cpp, video_driver_win.cpp).
+// Chooses SDL's video driver before video starts: on a POSIX desktop the
+// compositor's own where a Wayland display is set (X11 where it does not
+// start), else X11, unless SDL_VIDEODRIVER says otherwise; on Windows SDL's
+// own choice (video_driver_posix.cpp, video_driver_win.cpp).
 void ChooseVideoDriver();
 // Before the window is made: the window flag that spares it OpenGL, where
 // SDL would otherwise start it for nothing (SDL's Wayland driver, drawn
