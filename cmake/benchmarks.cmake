@@ -27,6 +27,14 @@ if(benchmark_FOUND)
     benchmark::benchmark)
 endif()
 
+# Stand-ins for the floor under the cascade on X11 (a bare wake-up a tick,
+# a window waited on, a shared-memory put a tick), which
+# tools/measure-window.py --floor measures beside the game. Not installed.
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  add_executable(tolvane-floor tools/floor/floor_x11.cpp)
+  target_link_libraries(tolvane-floor PRIVATE PkgConfig::TOLVANE_SDL2 PkgConfig::TOLVANE_X11)
+endif()
+
 # The benchmarks and the window measure run once, briefly, as smoke tests:
 # their figures are not judged, only that they get through every case and
 # print them.

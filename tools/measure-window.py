@@ -36,12 +36,17 @@ seconds of the first cascade, the resident set (VmRSS, and the peak VmHWM)
 at the end of it, and exec to the first presented frame (every start is
 one at 640 by 480). Medians, ranges and the machine's one-minute load
 average at each figure; --smaps DIR keeps each game's /proc/PID/smaps as
-it was when its resident set was read.
+it was when its resident set was read. With --floor, the stand-ins of
+tools/floor/ run in the same rounds, each the same seconds as a cascade:
+at 640 by 480 a bare wake-up every 17 ms, and at every size an SDL
+window waited on as the game waits, and that window with one
+shared-memory put a tick of a square of --floor-put pixels a side at 1x
+(scaled with the picture); the floor the game's cascade cannot go below.
 
     tools/measure-window.py [--game build/tolvane] [--rest 20] [--cascade 8] [--scales 1,2,3]
                             [--fullscreen 1920x1080]
     tools/measure-window.py --table [--rounds 5] [--cascade 8] [--screen 1920x1200]
-                            [--smaps DIR]
+                            [--smaps DIR] [--floor build/tolvane-floor] [--floor-put 92]
 """
 
 import argparse
@@ -440,6 +445,44 @@ def table_launch(args, display, sheets, pointer, kind, screen, path):
         game.close()
 
 
+def floor_runs(args, kind, screen):
+    """The stand-ins measured at one size: (name, arguments of tolvane-floor)."""
+    if kind == "fullscreen":
+        size, scale = (0, 0), min(screen[0] / 640, screen[1] / 480)
+    else:
+        scale = 2 if kind == "2x" else 1
+        size = (640 * scale, 480 * scale)
+    side = str(round(args.floor_put * scale))
+    runs = [("tick", ["tick"])] if kind == "1x" else []
+    runs.append(("window", ["window", str(size[0]), str(size[1])]))
+    runs.append(("put", ["put", str(size[0]), str(size[1]), side, side]))
+    return runs
+
+
+def floor_launch(args, display, arguments):
+    """One stand-in, sampled as long as a cascade after it settles."""
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("WAYLAND_DISPLAY", None)
+    proc = subprocess.Popen([os.path.abspath(args.floor)] + arguments, env=env, stdin=subprocess.DEVNULL)
+    try:
+        time.sleep(2.5)
+        if proc.poll() is not None:
+            raise RuntimeError(f"tolvane-floor {' '.join(arguments)} ended with status {proc.returncode}")
+        sample = Sample(proc.pid)
+        time.sleep(args.cascade)
+        sample.end()
+        figures = {"cpu": sample.share * 100.0, "wakeups": sample.wakeups, "load": load_average()}
+        proc.terminate()
+        status = proc.wait(timeout=10)
+        if status != 0:
+            raise RuntimeError(f"tolvane-floor {' '.join(arguments)} ended with status {status}")
+        return figures
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait(timeout=10)
+
+
 def spread(values, unit, digits):
     values = sorted(v for v in values if v is not None)
     if not values:
@@ -456,6 +499,7 @@ def table(args):
     # round and at every size: both see the same load.
     games = [("", args.game)] + ([(" (against)", args.against)] if args.against else [])
     every_result = {label: {kind: [] for kind in kinds} for label, _ in games}
+    floors = {}
     server, display = start_xvfb(*screen)
     wm = None
     pointer = None
@@ -474,6 +518,12 @@ def table(args):
                           f"{figures['presents']:.1f} presents/s, RSS {figures['rss']:.1f} MB "
                           f"(peak {figures['peak']:.1f}), first frame {figures['startup']:.1f} ms, "
                           f"load {figures['load']:.2f}", flush=True)
+                if args.floor:
+                    for name, arguments in floor_runs(args, kind, screen):
+                        figures = floor_launch(args, display, arguments)
+                        floors.setdefault((kind, name), []).append(figures)
+                        print(f"round {round_ + 1}, {kind} floor {name}: CPU {figures['cpu']:.2f} %, "
+                              f"{figures['wakeups']:.0f} wake-ups/s, load {figures['load']:.2f}", flush=True)
     finally:
         if pointer is not None:
             pointer.close()
@@ -486,6 +536,14 @@ def table(args):
         if args.against:
             print(f"{path}:")
         summarise(args, screen, kinds, every_result[label])
+    if floors:
+        names = {"1x": "640x480", "2x": "1280x960", "fullscreen": f"fullscreen {screen[0]}x{screen[1]}"}
+        print(f"the floor, stand-ins of tools/floor/ (a put of {args.floor_put} pixels square at 1x), "
+              f"medians of {args.rounds} rounds (range):")
+        for (kind, name), results in floors.items():
+            print(f"floor {name}, {names[kind]}: CPU {spread([f['cpu'] for f in results], ' %', 2)} of one core, "
+                  f"{spread([f['wakeups'] for f in results], '', 1)} wake-ups/s; "
+                  f"load {spread([f['load'] for f in results], '', 1)}")
     return 0
 
 
@@ -535,6 +593,10 @@ def main():
                         help="with --record: the folder for the records")
     parser.add_argument("--smaps", default="",
                         help="with --table: keep /proc/PID/smaps of each measured game in this folder")
+    parser.add_argument("--floor", nargs="?", const=os.path.join(ROOT, "build", "tolvane-floor"), default="",
+                        help="with --table: measure the floor's stand-ins (tools/floor/) in the same rounds")
+    parser.add_argument("--floor-put", type=int, default=92,
+                        help="with --floor: the side of the put's square at 1x, in pixels")
     args = parser.parse_args()
     if args.table:
         return table(args)

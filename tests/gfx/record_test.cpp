@@ -5,7 +5,9 @@
 // frames' draws make changed, a draw that must not be cut included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/record/record.h"
@@ -58,27 +60,15 @@ struct Frames {
     }
 };
 
-// The squares marked changed, as (column, row) pairs.
-std::vector<std::pair<int32_t, int32_t>> DirtyTiles(const GfxDamage& damage)
+// The rectangles found, sorted, to compare with a list in any order.
+std::vector<std::vector<int32_t>> RectsOf(const GfxDamage& damage)
 {
-    std::vector<std::pair<int32_t, int32_t>> out;
-    for (int32_t row = 0; row < GfxDamageRows; ++row) {
-        for (int32_t column = 0; column < GfxDamageColumns; ++column) {
-            if ((damage.dirty[row] >> column & 1) != 0) out.emplace_back(column, row);
-        }
+    std::vector<std::vector<int32_t>> out;
+    for (int32_t i = 0; i < damage.rectCount; ++i) {
+        const GfxRect& r = damage.rects[i];
+        out.push_back({r.left, r.top, r.right, r.bottom});
     }
-    return out;
-}
-
-// The squares of a rectangle of whole squares, in the same order.
-std::vector<std::pair<int32_t, int32_t>> TilesOf(int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    std::vector<std::pair<int32_t, int32_t>> out;
-    for (int32_t row = top / GfxDamageTile; row < bottom / GfxDamageTile; ++row) {
-        for (int32_t column = left / GfxDamageTile; column < right / GfxDamageTile; ++column) {
-            out.emplace_back(column, row);
-        }
-    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -135,6 +125,28 @@ TEST(RecordRegion, ResolvesCutsAndTurns)
     EXPECT_EQ(frame.dropped, 0);
 }
 
+TEST(RecordRegion, CornersRoundHalfWayAwayFromZero)
+{
+    struct Case {
+        float scale, dx;
+        int32_t left, right;  // of a region 3 texels wide
+    } cases[] = {
+        {1.0f, 10.5f, 11, 14},      {1.0f, 10.49f, 10, 13},    {1.0f, -1.5f, -2, 2},
+        {1.0f, 2.4999998f, 2, 5},   {1.5f, 0.0f, 0, 5},        {1.5f, -0.75f, -1, 4},
+        {-1.0f, 100.5f, 98, 101},   {2.5f, 0.25f, 0, 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<GfxFrame> store(1);
+        GfxFrame& frame = store[0];
+        ResetFrame(frame);
+        RecordRegion(frame, Sheet, SheetWidth, SheetHeight, GfxMatrix{c.scale, 1.0f, c.dx, 0.0f}, GfxRect{0, 0, 3, 3},
+                     0xFFFFFFFFu);
+        ASSERT_EQ(frame.count, 1) << c.scale << " " << c.dx;
+        EXPECT_EQ(frame.commands[0].dest.x, c.left) << c.scale << " " << c.dx;
+        EXPECT_EQ(frame.commands[0].dest.x + frame.commands[0].dest.w, c.right) << c.scale << " " << c.dx;
+    }
+}
+
 TEST(RecordFrame, DropsBeyondItsRoomAndComparesWhatItHolds)
 {
     Frames f;
@@ -168,31 +180,82 @@ TEST(FindDamage, TheSameFrameChangesNothing)
     }
     std::vector<GfxDamage> damage(1);
     FindDamage(Measure, f.shown, f.next, damage[0]);
-    EXPECT_TRUE(DirtyTiles(damage[0]).empty());
     EXPECT_EQ(damage[0].rectCount, 0);
     EXPECT_EQ(damage[0].wholeCount, 0);
 }
 
-TEST(FindDamage, AMovedCellChangesTheSquaresOfBothPlacesInOneRectangle)
+TEST(FindDamage, TheUnpairedDrawsBoundsMergedWhereThatAddsNoArea)
 {
+    const auto a = [](GfxFrame& frame) { Cell(frame, 32, 48); };
+    const auto b = [](GfxFrame& frame) { Cell(frame, 200, 48); };
+    const auto c = [](GfxFrame& frame) { Cell(frame, 320, 240); };
+    using Draws = std::function<void(GfxFrame&)>;
+    struct Case {
+        const char* what;
+        Draws shown;
+        Draws next;
+        std::vector<std::vector<int32_t>> rects;
+    } cases[] = {
+        {"a cell moved beside itself, one left alone",
+         [&](GfxFrame& f) { a(f), c(f); }, [&](GfxFrame& f) { Cell(f, 96, 48), c(f); },
+         {{32, 48, 160, 112}}},
+        {"a cell moved down by half its height", a, [](GfxFrame& f) { Cell(f, 32, 80); }, {{32, 48, 96, 144}}},
+        {"a cell moved by half across and down: its bounds would add area",
+         a, [](GfxFrame& f) { Cell(f, 64, 80); }, {{32, 48, 96, 112}, {64, 80, 128, 144}}},
+        {"a cell's colour changed", a, [](GfxFrame& f) { Cell(f, 32, 48, 0x80FFFFFFu); }, {{32, 48, 96, 112}}},
+        {"the first of three left out, the two after it paired",
+         [&](GfxFrame& f) { a(f), b(f), c(f); }, [&](GfxFrame& f) { b(f), c(f); }, {{32, 48, 96, 112}}},
+        {"one put in between two",
+         [&](GfxFrame& f) { b(f), c(f); }, [&](GfxFrame& f) { b(f), Cell(f, 100, 300), c(f); },
+         {{100, 300, 164, 364}}},
+        {"two swapped in order: one of them is unpaired, which holds where they overlap",
+         [](GfxFrame& f) { Cell(f, 32, 48), Cell(f, 64, 48); }, [](GfxFrame& f) { Cell(f, 64, 48), Cell(f, 32, 48); },
+         {{32, 48, 96, 112}}},
+    };
+    for (const Case& test : cases) {
+        Frames f;
+        test.shown(f.shown);
+        test.next(f.next);
+        std::vector<GfxDamage> damage(1);
+        FindDamage(Measure, f.shown, f.next, damage[0]);
+        EXPECT_EQ(RectsOf(damage[0]), test.rects) << test.what;
+        EXPECT_EQ(damage[0].wholeCount, 0) << test.what;
+    }
+}
+
+TEST(FindDamage, ChangesTooManyForTheRectanglesAreGatheredOnSquares)
+{
+    // 100 small draws apart from each other, each new: every one inside a
+    // rectangle, in no more rectangles than there is room for.
     Frames f;
-    Cell(f.shown, 32, 48);
-    Cell(f.shown, 320, 240);  // the same in both frames
-    Cell(f.next, 96, 48);
-    Cell(f.next, 320, 240);
+    std::vector<GfxRect> drawn;
+    for (int32_t i = 0; i < 100; ++i) {
+        const int32_t x = 8 + i % 20 * 32;
+        const int32_t y = 8 + i / 20 * 40;
+        RecordRegion(f.next, Sheet, SheetWidth, SheetHeight,
+                     GfxMatrix{1.0f, 1.0f, static_cast<float>(x), static_cast<float>(y)}, GfxRect{0, 0, 4, 4},
+                     0xFFFFFFFFu);
+        drawn.push_back(GfxRect{x, y, x + 4, y + 4});
+    }
     std::vector<GfxDamage> damage(1);
     FindDamage(Measure, f.shown, f.next, damage[0]);
-    EXPECT_EQ(DirtyTiles(damage[0]), TilesOf(32, 48, 160, 112));
-    ASSERT_EQ(damage[0].rectCount, 1);
-    EXPECT_TRUE(SameRect(damage[0].rects[0], GfxRect{32, 48, 160, 112}));
-    EXPECT_EQ(damage[0].wholeCount, 0);
+    ASSERT_GT(damage[0].rectCount, 0);
+    EXPECT_LE(damage[0].rectCount, GfxDamageMaxRects);
+    for (const GfxRect& d : drawn) {
+        bool held = false;
+        for (int32_t i = 0; i < damage[0].rectCount; ++i) {
+            const GfxRect& r = damage[0].rects[i];
+            held = held || (r.left <= d.left && r.top <= d.top && d.right <= r.right && d.bottom <= r.bottom);
+        }
+        EXPECT_TRUE(held) << "the draw at (" << d.left << ", " << d.top << ")";
+    }
 }
 
 TEST(FindDamage, ADrawThatMustNotBeCutIsDrawnWholeWhereItMeetsAChange)
 {
     // A sensitive cell at (40, 48) unchanged, overlapped by a cell that
-    // changes colour at (88, 48): the changed squares reach into it, so it
-    // is drawn again whole, and its squares join the changed ones.
+    // changes colour at (88, 48): the change reaches into it, so it is
+    // drawn again whole, and its bounds join the changed rectangle.
     Frames f;
     Cell(f.shown, 40, 48, Sensitive);
     Cell(f.next, 40, 48, Sensitive);
@@ -205,7 +268,7 @@ TEST(FindDamage, ADrawThatMustNotBeCutIsDrawnWholeWhereItMeetsAChange)
     FindDamage(Measure, f.shown, f.next, damage[0]);
     ASSERT_EQ(damage[0].wholeCount, 1);
     EXPECT_TRUE(SameRect(damage[0].wholes[0], GfxRect{40, 48, 104, 112}));
-    EXPECT_EQ(DirtyTiles(damage[0]), TilesOf(32, 48, 160, 112));
+    EXPECT_EQ(RectsOf(damage[0]), (std::vector<std::vector<int32_t>>{{40, 48, 152, 112}}));
     EXPECT_EQ(damage[0].sensitive[0], 1);
     EXPECT_EQ(damage[0].sensitive[1], 0);
 
@@ -213,5 +276,5 @@ TEST(FindDamage, ADrawThatMustNotBeCutIsDrawnWholeWhereItMeetsAChange)
     // the same frame again changes nothing.
     DamagePresented(damage[0], true);
     FindDamage(Measure, f.next, f.next, damage[0]);
-    EXPECT_TRUE(DirtyTiles(damage[0]).empty());
+    EXPECT_EQ(damage[0].rectCount, 0);
 }

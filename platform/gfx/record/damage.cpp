@@ -2,10 +2,12 @@
 // the next one. A pixel is the clear colour with the draws that reach it
 // blended over it in order, so where the two frames' draws are paired one
 // to one in order, each with an identical one, only the draws left unpaired
-// can change a pixel: the squares they touch, in either frame, are the
-// changed ones. The squares are gathered into rectangles, and the draws
+// can change a pixel: their bounds, in either frame, are the changed
+// rectangles, those that meet merged where that adds no area. The draws
 // that cannot be cut at a rectangle's edge without changing their pixels
 // (GfxDrawMeasure says which) are given a rectangle that holds them whole.
+// Should the rectangles be too many, the squares of GfxDamageTile pixels
+// they touch are gathered instead.
 #include "platform/gfx/record/record.h"
 
 #include <cstring>
@@ -27,6 +29,11 @@ GfxRect Union(const GfxRect& a, const GfxRect& b)
 {
     return GfxRect{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
                    a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+int64_t Area(const GfxRect& r)
+{
+    return static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
 }
 
 // The squares a rectangle of the client area touches: a range of rows
@@ -117,18 +124,65 @@ void GatherRects(const uint64_t* dirty, GfxDamage& damage)
     }
 }
 
+// The changed parts as they are found: rectangles, and the squares they
+// touch for when the rectangles are more than there is room for.
+struct Changes {
+    int32_t count;
+    bool overflow;
+    GfxRect rects[GfxDamageMaxRects];
+    uint64_t* squares;  // a row a mask
+};
+
+// Adds a changed rectangle, merged with those it meets or touches where
+// their bounds hold no more than the two do apart.
+void AddChange(Changes& changes, GfxRect rect)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    MarkTiles(changes.squares, rect);
+    if (changes.overflow) return;
+    for (int32_t i = 0; i < changes.count;) {
+        const GfxRect& r = changes.rects[i];
+        if (Contains(r, rect)) return;
+        const bool touch =
+            r.left <= rect.right && rect.left <= r.right && r.top <= rect.bottom && rect.top <= r.bottom;
+        const GfxRect both = Union(r, rect);
+        if (touch && Area(both) <= Area(r) + Area(rect)) {
+            // The bounds may now meet others: looked over again.
+            rect = both;
+            changes.rects[i] = changes.rects[--changes.count];
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (changes.count == GfxDamageMaxRects) {
+        changes.overflow = true;
+        return;
+    }
+    changes.rects[changes.count++] = rect;
+}
+
+bool MeetsChange(const Changes& changes, const GfxRect& bounds)
+{
+    if (changes.overflow) return AnyTile(changes.squares, bounds);
+    for (int32_t i = 0; i < changes.count; ++i) {
+        if (Intersects(changes.rects[i], bounds)) return true;
+    }
+    return false;
+}
+
 // How far ahead the pairing looks for a draw that was left out or put in.
 constexpr int32_t PairingReach = 8;
 
 // Pairs the draws of the two frames in order, each with an identical one,
-// and marks the squares of every draw left unpaired. A paired draw lands
+// and takes the bounds of every draw left unpaired as changed. A paired draw lands
 // where its pair in the frame on screen does, measured at the same
 // placement; only the unpaired ones of the next frame are measured. Where
 // a draw differs, the nearest draws ahead that pair again are looked for,
 // so that one left out or put in does not leave every draw after it
 // unpaired.
 void PairDraws(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxRect* shownBounds,
-               const GfxFrame& next, GfxRect* nextBounds, uint64_t* dirty)
+               const GfxFrame& next, GfxRect* nextBounds, Changes& changes)
 {
     int32_t i = 0;
     int32_t j = 0;
@@ -153,13 +207,15 @@ void PairDraws(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxRe
             leftOut = i < shown.count ? 1 : 0;
             putIn = j < next.count ? 1 : 0;
         }
-        for (int32_t k = 0; k < leftOut; ++k) MarkTiles(dirty, shownBounds[i++]);
+        for (int32_t k = 0; k < leftOut; ++k) AddChange(changes, shownBounds[i++]);
         for (int32_t k = 0; k < putIn; ++k, ++j) {
             nextBounds[j] = measure.bounds(measure.user, next, next.commands[j]);
-            MarkTiles(dirty, nextBounds[j]);
+            AddChange(changes, nextBounds[j]);
         }
     }
 }
+
+Changes g_changes;
 
 }  // namespace
 
@@ -172,21 +228,24 @@ void FindDamage(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxF
             shownBounds[i] = measure.bounds(measure.user, shown, shown.commands[i]);
         }
     }
-    uint64_t* dirty = damage.dirty;
-    std::memset(dirty, 0, sizeof damage.dirty);
-    PairDraws(measure, shown, shownBounds, next, nextBounds, dirty);
+    uint64_t squares[GfxDamageRows] = {};
+    Changes& changes = g_changes;
+    changes.count = 0;
+    changes.overflow = false;
+    changes.squares = squares;
+    PairDraws(measure, shown, shownBounds, next, nextBounds, changes);
     std::memset(damage.sensitive, -1, sizeof damage.sensitive);
-    // A draw that must not be cut, touching a changed square, is drawn
-    // again whole: its squares join the changed ones, and it gets a
-    // rectangle of its own that holds it, together with any such draw it
-    // overlaps. Growing the changed squares may reach more of them, so
-    // this goes on until nothing grows.
+    // A draw that must not be cut, meeting a changed rectangle, is drawn
+    // again whole: it gets a rectangle of its own that holds it, together
+    // with any such draw it overlaps, and that rectangle is changed too.
+    // Growing the changed parts may reach more of them, so this goes on
+    // until nothing grows.
     damage.wholeCount = 0;
     for (bool grew = true; grew;) {
         grew = false;
         for (int32_t i = 0; i < next.count; ++i) {
             const GfxRect& bounds = nextBounds[i];
-            if (damage.sensitive[i] == 0 || !AnyTile(dirty, bounds)) continue;
+            if (damage.sensitive[i] == 0 || !MeetsChange(changes, bounds)) continue;
             if (damage.sensitive[i] < 0) {
                 damage.sensitive[i] = measure.clipSensitive(measure.user, next.commands[i]) ? 1 : 0;
                 if (damage.sensitive[i] == 0) continue;
@@ -213,11 +272,16 @@ void FindDamage(const GfxDrawMeasure& measure, const GfxFrame& shown, const GfxF
                 damage.wholeCount = 0;
             }
             damage.wholes[damage.wholeCount++] = whole;
-            MarkTiles(dirty, whole);
+            AddChange(changes, whole);
             grew = true;
         }
     }
-    GatherRects(dirty, damage);
+    if (changes.overflow) {
+        GatherRects(squares, damage);
+    } else {
+        damage.rectCount = changes.count;
+        for (int32_t i = 0; i < changes.count; ++i) damage.rects[i] = changes.rects[i];
+    }
 }
 
 void DamagePresented(GfxDamage& damage, bool inParts)

@@ -9,15 +9,21 @@
 
 namespace {
 
-// Beyond this a coordinate is far off the frame; clamping keeps lround and
-// the int32 arithmetic after it in range.
+// Beyond this a coordinate is far off the frame; clamping keeps the
+// rounding and the int32 arithmetic after it in range.
 constexpr double FarAway = 1.0e6;
 
+// Rounds half away from zero, as lround does, without its call: the
+// fraction left by truncating is exact for coordinates this near.
 int32_t RoundCoordinate(double value)
 {
     if (value < -FarAway) value = -FarAway;
     if (value > FarAway) value = FarAway;
-    return static_cast<int32_t>(std::lround(value));
+    const auto whole = static_cast<int32_t>(value);
+    const double fraction = value - whole;
+    if (fraction >= 0.5) return whole + 1;
+    if (fraction <= -0.5) return whole - 1;
+    return whole;
 }
 
 GfxCommand* NextCommand(GfxFrame& frame)

@@ -73,7 +73,8 @@ void RecordRegion(GfxFrame& frame, GfxTexture* texture, int32_t width, int32_t h
 void RecordText(GfxFrame& frame, GfxFont* font, const char* text, const GfxRect& rect, uint32_t argb);
 
 // The changed parts of the client area between two frames, in picture
-// pixels of the client area, gathered on squares of GfxDamageTile pixels.
+// pixels of the client area: rectangles, or when they are too many, the
+// squares of GfxDamageTile pixels they touch.
 constexpr int32_t GfxDamageTile = 16;
 constexpr int32_t GfxDamageColumns = (GfxFrameWidth + GfxDamageTile - 1) / GfxDamageTile;
 constexpr int32_t GfxDamageRows = (GfxFrameHeight + GfxDamageTile - 1) / GfxDamageTile;
@@ -91,10 +92,9 @@ struct GfxDamage {
     // The next frame's draws: whether each must not be cut (1), may be (0)
     // or was not asked (-1), as only the draws that meet a change are.
     int8_t sensitive[GfxFrameCommandCapacity];
-    // The changed squares, a row a mask: bit c is column c.
-    uint64_t dirty[GfxDamageRows];
-    // What to draw again: the changed squares as rectangles, then the
-    // rectangles that hold whole the draws that must not be cut.
+    // What to draw again: the changed rectangles, then the rectangles that
+    // hold whole the draws that must not be cut (the changed ones hold
+    // them too).
     int32_t rectCount;
     GfxRect rects[GfxDamageMaxRects];
     int32_t wholeCount;
