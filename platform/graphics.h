@@ -42,6 +42,13 @@ GfxTexture* GfxLoadTexture(GfxDevice* device, const char* path, int32_t width, i
 // larger scales hold only those, and a draw that reaches below them has
 // the whole copy read first, so it draws what it would have drawn.
 void GfxExpectRows(GfxTexture* texture, int32_t rows);
+// That each draw from the texture reads a region within one cell of a
+// grid of side by side texels from its top left (from its bottom right
+// for a draw turned by half a turn): the copies then hold only the cells
+// with a texel that is not wholly transparent, packed together; a draw
+// across cells or from one not held has the copies read whole again first,
+// so it draws what it would have drawn.
+void GfxExpectCells(GfxTexture* texture, int32_t side);
 GfxFont* GfxCreateFont(GfxDevice* device, int32_t height, int32_t weight, const char* face);
 // Before there is a device: starts reading and decoding the image file, and
 // finding the font's face, beside the calling thread, for GfxLoadTexture

@@ -10,6 +10,9 @@ constexpr int32_t BandResting = 0;
 constexpr int32_t BandMarked = 2;
 constexpr int32_t BandHover = 4;
 
+// The side of a sheet cell: every draw reads one.
+constexpr int32_t SheetCellSide = 64;
+
 // The sheet's rows the board draws from: the two rows of every band, the
 // hover band last. Below them the sheet holds nothing the game draws.
 constexpr int32_t SheetRowsDrawn = (BandHover + 2) * 64;

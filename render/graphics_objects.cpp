@@ -43,6 +43,9 @@ bool InitD3D(GfxWindow* window)
         // The board draws from the sheet's bands only; the rows below them
         // need not be held at every size.
         GfxExpectRows(g_tileSheet, SheetRowsDrawn);
+        // Each draw reads one 64-pixel cell; half of every band's second
+        // row is empty.
+        GfxExpectCells(g_tileSheet, SheetCellSide);
     }
     if (g_tileSheet != nullptr) {
         CreateBoard();

@@ -28,9 +28,7 @@ RegionPlan PlanRegion(const GfxDevice* device, const GfxCommand& command)
     // Upright regions come from the sheet drawn nearest the picture's
     // scale, their texels counted in its own.
     int32_t factor = 1;
-    plan.level = &LevelToDraw(texture, command, PictureScale(device->placement), factor);
-    plan.source = SDL_Rect{command.source.x * factor, command.source.y * factor, command.source.w * factor,
-                           command.source.h * factor};
+    plan.level = &LevelToDraw(texture, command, PictureScale(device->placement), factor, plan.source);
     plan.scaled = plan.dest.w != plan.source.w || plan.dest.h != plan.source.h;
     plan.viaScratch = device->software && plan.scaled && command.flip == 0 && plan.dest.w <= GfxScratchSide &&
                       plan.dest.h <= GfxScratchSide;

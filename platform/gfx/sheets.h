@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/record/record.h"
 
@@ -17,14 +18,28 @@ struct GfxDevice;
 // beside the sheet, 2 to 4 times its size.
 constexpr int32_t GfxMaxSheetFactor = 4;
 
+// A level held by cells (GfxExpectCells): the grid's cells that hold a
+// texel not wholly transparent, each in a slot of the image, row by row.
+// No slots: the level's image is laid out as the sheet is.
+struct GfxCellPacking {
+    std::vector<int32_t> slots;  // by cell of the grid, row by row: its slot, or -1
+    int32_t side;                // of a cell, in the level's texels
+    int32_t shiftX;              // cell i of a row covers texels i * side - shiftX on
+    int32_t shiftY;
+    int32_t gridColumns;
+    int32_t slotColumns;  // slots a row of the image
+};
+
 // One resolution of a texture: the image at factor times its size, and its
 // pixels for the software renderer's own stretching. A larger sheet may
-// hold only the rows from its top that draws are meant to reach.
+// hold only the rows from its top that draws are meant to reach; with the
+// software renderer, only the cells that hold something.
 struct GfxTextureLevel {
     SDL_Texture* image;
     SDL_Surface* pixels;
     bool tried;    // a larger sheet: looked for already, found or not
-    int32_t rows;  // the rows held, in the level's own texels
+    int32_t rows;  // the rows held, in the level's own texels, as laid out in the sheet
+    GfxCellPacking packing;
 };
 
 // The texture, upright and turned by half a turn: a negative scale draws
@@ -38,6 +53,8 @@ struct GfxTexture {
     int32_t height;
     uint32_t colorKey;
     int32_t expectedRows;  // of the factor 1 image: what GfxExpectRows said, else height
+    int32_t cellSide;      // of the factor 1 image: what GfxExpectCells said; 0 for none
+    bool packDue;          // the copies held before it are to be packed after the first present
     char path[4096];
     GfxTextureLevel upright[GfxMaxSheetFactor + 1];  // by factor; [1] always loaded
     GfxTextureLevel turned;                            // factor 1
@@ -62,8 +79,11 @@ void LetGoPreparedSheet();
 // a scale needs it.
 GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& factor);
 // The level a recorded region is drawn from in a picture at that scale,
-// and the factor of its texels to the factor 1 image's: the half-turned
-// copy for a turned region, else TextureLevelFor's, read whole first when
-// the region reaches below the rows it holds.
-GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor);
+// the factor of its texels to the factor 1 image's and the region in the
+// level's texels: the half-turned copy for a turned region, else
+// TextureLevelFor's, read whole first when the region reaches below the
+// rows it holds, and every level read again as the sheet is laid out when
+// the region does not lie in one cell held.
+GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor,
+                             SDL_Rect& source);
 

@@ -1,12 +1,14 @@
 // Loading the tile sheet: the file read whatever its name says, the image
 // format found from its content, the colour-keyed texels made transparent,
 // the image scaled to the size asked for, and an upright and a half-turned
-// texture made from it. Every refusal names the file and the reason.
+// texture made from it, held whole or by the cells that hold something.
+// Every refusal names the file and the reason.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -316,6 +318,167 @@ void ReleaseLevel(GfxDevice* device, GfxTextureLevel& level)
     level.image = nullptr;
     level.pixels = nullptr;
     level.rows = 0;
+    level.packing = GfxCellPacking{};
+}
+
+// Where a cell's texels lie in the image, cut to it.
+struct CellSpan {
+    int32_t left, top, right, bottom;
+};
+
+CellSpan SpanOf(const SDL_Surface* image, int32_t side, int32_t shiftX, int32_t shiftY, int32_t column, int32_t row)
+{
+    const int32_t left = column * side - shiftX;
+    const int32_t top = row * side - shiftY;
+    return CellSpan{left > 0 ? left : 0, top > 0 ? top : 0, left + side < image->w ? left + side : image->w,
+                    top + side < image->h ? top + side : image->h};
+}
+
+bool HoldsTexels(const SDL_Surface* image, const CellSpan& span)
+{
+    for (int32_t y = span.top; y < span.bottom; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(image->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * image->pitch);
+        for (int32_t x = span.left; x < span.right; ++x) {
+            if ((row[x] >> 24) != 0) return true;
+        }
+    }
+    return false;
+}
+
+// The cells of the image on a grid of side (cell i of a row covering the
+// texels from i * side - shiftX on) that hold a texel not wholly
+// transparent, copied into a new image, a slot each, in the squarest
+// arrangement of the fewest slots; the rest of a slot stays empty. Null
+// when every cell holds something, when none does, or when the new image
+// cannot be made; packing says nothing then.
+SDL_Surface* PackCells(const SDL_Surface* image, int32_t side, int32_t shiftX, int32_t shiftY,
+                       GfxCellPacking& packing)
+{
+    packing = GfxCellPacking{};
+    if (side < 2 || image->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    const int32_t columns = (image->w + shiftX + side - 1) / side;
+    const int32_t rows = (image->h + shiftY + side - 1) / side;
+    std::vector<int32_t> slots(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
+    int32_t held = 0;
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t column = 0; column < columns; ++column) {
+            if (HoldsTexels(image, SpanOf(image, side, shiftX, shiftY, column, row))) {
+                slots[static_cast<size_t>(row) * columns + column] = held++;
+            }
+        }
+    }
+    if (held == 0 || held == columns * rows) return nullptr;
+    int32_t slotColumns = held;
+    int32_t slotRows = 1;
+    for (int32_t c = 1; c <= held; ++c) {
+        const int32_t r = (held + c - 1) / c;
+        const int32_t longer = c > r ? c : r;
+        const int32_t bestLonger = slotColumns > slotRows ? slotColumns : slotRows;
+        if (c * r < slotColumns * slotRows || (c * r == slotColumns * slotRows && longer < bestLonger)) {
+            slotColumns = c;
+            slotRows = r;
+        }
+    }
+    SDL_Surface* packed =
+        SDL_CreateRGBSurfaceWithFormat(0, slotColumns * side, slotRows * side, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (packed == nullptr) return nullptr;
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t column = 0; column < columns; ++column) {
+            const int32_t slot = slots[static_cast<size_t>(row) * columns + column];
+            if (slot < 0) continue;
+            const CellSpan span = SpanOf(image, side, shiftX, shiftY, column, row);
+            // A texel keeps its place within its cell.
+            const int32_t left = (slot % slotColumns) * side + span.left + shiftX - column * side;
+            const int32_t top = (slot / slotColumns) * side + span.top + shiftY - row * side;
+            for (int32_t y = span.top; y < span.bottom; ++y) {
+                std::memcpy(static_cast<unsigned char*>(packed->pixels) +
+                                static_cast<ptrdiff_t>(top + y - span.top) * packed->pitch +
+                                static_cast<ptrdiff_t>(left) * 4,
+                            static_cast<const unsigned char*>(image->pixels) +
+                                static_cast<ptrdiff_t>(y) * image->pitch + static_cast<ptrdiff_t>(span.left) * 4,
+                            static_cast<size_t>(span.right - span.left) * 4);
+            }
+        }
+    }
+    packing.slots = std::move(slots);
+    packing.side = side;
+    packing.shiftX = shiftX;
+    packing.shiftY = shiftY;
+    packing.gridColumns = columns;
+    packing.slotColumns = slotColumns;
+    return packed;
+}
+
+// The region, in the texels of the sheet's layout, moved to where a packed
+// level holds it; false when the level is packed and the region does not
+// lie within one cell it holds.
+bool PlaceRegion(const GfxCellPacking& packing, SDL_Rect& region)
+{
+    if (packing.slots.empty()) return true;
+    if (region.x < 0 || region.y < 0 || region.w < 1 || region.h < 1) return false;
+    const int32_t column = (region.x + packing.shiftX) / packing.side;
+    const int32_t row = (region.y + packing.shiftY) / packing.side;
+    const int32_t gridRows = static_cast<int32_t>(packing.slots.size()) / packing.gridColumns;
+    if ((region.x + region.w - 1 + packing.shiftX) / packing.side != column ||
+        (region.y + region.h - 1 + packing.shiftY) / packing.side != row || column >= packing.gridColumns ||
+        row >= gridRows) {
+        return false;
+    }
+    const int32_t slot = packing.slots[static_cast<size_t>(row) * packing.gridColumns + column];
+    if (slot < 0) return false;
+    region.x = (slot % packing.slotColumns) * packing.side + region.x + packing.shiftX - column * packing.side;
+    region.y = (slot / packing.slotColumns) * packing.side + region.y + packing.shiftY - row * packing.side;
+    return true;
+}
+
+// Where the half-turned copy's cells begin: its grid runs from the image's
+// bottom right, where the upright one's top left went.
+int32_t TurnedShift(int32_t extent, int32_t side)
+{
+    return (side - extent % side) % side;
+}
+
+// Takes the image into the level, by its cells when the texture's draws
+// read one cell each and the software renderer draws (another renderer's
+// filtering may read past a region's edge, into a neighbour that packing
+// changed). The level's rows stay those of the sheet's layout.
+bool HoldLevel(GfxTexture& texture, SDL_Surface* image, GfxTextureLevel& level, int32_t side, int32_t shiftX,
+               int32_t shiftY)
+{
+    const int32_t rows = image->h;
+    GfxCellPacking packing{};
+    if (texture.cellSide > 0 && texture.device->software) {
+        SDL_Surface* packed = PackCells(image, side, shiftX, shiftY, packing);
+        if (packed != nullptr) {
+            SDL_FreeSurface(image);
+            image = packed;
+        }
+    }
+    const bool made = MakeLevel(texture.device, image, level);
+    level.rows = rows;
+    level.packing = std::move(packing);
+    return made;
+}
+
+// A level held as the sheet is laid out, held again by its cells; left as
+// it was when that cannot be done.
+void RepackLevel(GfxTexture& texture, GfxTextureLevel& level, int32_t side, int32_t shiftX, int32_t shiftY)
+{
+    if (level.pixels == nullptr || !level.packing.slots.empty()) return;
+    GfxCellPacking packing{};
+    SDL_Surface* packed = PackCells(level.pixels, side, shiftX, shiftY, packing);
+    if (packed == nullptr) return;
+    GfxTextureLevel fresh{};
+    if (!MakeLevel(texture.device, packed, fresh)) {
+        ReleaseLevel(texture.device, fresh);
+        return;
+    }
+    fresh.tried = level.tried;
+    fresh.rows = level.rows;
+    fresh.packing = std::move(packing);
+    ReleaseLevel(texture.device, level);
+    level = std::move(fresh);
 }
 
 // Loads the sheet at factor times the size if it lies beside the first one
@@ -350,7 +513,9 @@ void LoadLevel(GfxTexture& texture, int32_t factor, bool whole)
     // The file's bytes are of no more use.
     std::vector<unsigned char>().swap(bytes);
     if (image != nullptr && !whole) image = TopRows(image, texture.expectedRows * factor);
-    if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(texture.device, level);
+    if (image != nullptr && !HoldLevel(texture, image, level, texture.cellSide * factor, 0, 0)) {
+        ReleaseLevel(texture.device, level);
+    }
     RestoreGfxError(kept);
 }
 
@@ -366,8 +531,56 @@ void LoadFirstLevel(GfxTexture& texture)
     if (ReadSheet(texture.path, bytes)) {
         image = DecodeSheet(texture.path, bytes, texture.width, texture.height, texture.colorKey, true);
     }
-    if (image != nullptr && !MakeLevel(texture.device, image, level)) ReleaseLevel(texture.device, level);
+    if (image != nullptr && !HoldLevel(texture, image, level, texture.cellSide, 0, 0)) {
+        ReleaseLevel(texture.device, level);
+    }
     RestoreGfxError(kept);
+}
+
+// The levels held as laid out, held again by their cells.
+void PackHeldLevels(GfxTexture& texture)
+{
+    texture.packDue = false;
+    if (texture.cellSide < 2) return;
+    const int32_t side = texture.cellSide;
+    for (int32_t f = 1; f <= GfxMaxSheetFactor; ++f) RepackLevel(texture, texture.upright[f], side * f, 0, 0);
+    RepackLevel(texture, texture.turned, side, TurnedShift(texture.width, side), TurnedShift(texture.height, side));
+    GiveBackFreedMemory();
+}
+
+// A draw the packing cannot serve: packing ends for the texture, and the
+// levels held packed are read again from their files as laid out; one
+// that cannot be is left empty, and its draws draw nothing.
+void UnpackLevels(GfxTexture& texture)
+{
+    texture.cellSide = 0;
+    texture.packDue = false;
+    for (int32_t f = 2; f <= GfxMaxSheetFactor; ++f) {
+        GfxTextureLevel& level = texture.upright[f];
+        if (level.image == nullptr || level.packing.slots.empty()) continue;
+        const bool whole = level.rows >= texture.height * f;
+        ReleaseLevel(texture.device, level);
+        LoadLevel(texture, f, whole);
+    }
+    GfxTextureLevel& first = texture.upright[1];
+    if (!first.packing.slots.empty() || !texture.turned.packing.slots.empty()) {
+        const bool held = first.image != nullptr;
+        if (held) ReleaseLevel(texture.device, first);
+        ReleaseLevel(texture.device, texture.turned);
+        const GfxErrorLine kept = KeepGfxError();
+        SDL_Surface* upright = nullptr;
+        SDL_Surface* turned = nullptr;
+        if (DecodeSheetFile(texture.path, texture.width, texture.height, texture.colorKey, upright, turned)) {
+            if (held) {
+                if (!MakeLevel(texture.device, upright, first)) ReleaseLevel(texture.device, first);
+            } else {
+                SDL_FreeSurface(upright);
+            }
+            if (!MakeLevel(texture.device, turned, texture.turned)) ReleaseLevel(texture.device, texture.turned);
+        }
+        RestoreGfxError(kept);
+    }
+    GiveBackFreedMemory();
 }
 
 }  // namespace
@@ -415,22 +628,41 @@ GfxTextureLevel& TextureLevelFor(GfxTexture& texture, double scale, int32_t& fac
     return texture.upright[chosen];
 }
 
-GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor)
+GfxTextureLevel& LevelToDraw(GfxTexture& texture, const GfxCommand& command, double scale, int32_t& factor,
+                             SDL_Rect& source)
 {
-    if (command.turned != 0) {
-        factor = 1;
-        return texture.turned;
+    factor = 1;
+    GfxTextureLevel* level = &texture.turned;
+    if (command.turned == 0) {
+        level = &TextureLevelFor(texture, scale, factor);
+        if (level->image != nullptr && (command.source.y + command.source.h) * factor > level->rows) {
+            // A draw below the rows held: the whole sheet, read again. Should
+            // that fail, the level is empty, this draw draws nothing and the
+            // next ones are drawn from another sheet.
+            ReleaseLevel(texture.device, *level);
+            LoadLevel(texture, factor, true);
+            GiveBackFreedMemory();
+        }
     }
-    GfxTextureLevel& level = TextureLevelFor(texture, scale, factor);
-    if (level.image != nullptr && (command.source.y + command.source.h) * factor > level.rows) {
-        // A draw below the rows held: the whole sheet, read again. Should
-        // that fail, the level is empty, this draw draws nothing and the
-        // next ones are drawn from another sheet.
-        ReleaseLevel(texture.device, level);
-        LoadLevel(texture, factor, true);
-        GiveBackFreedMemory();
+    if (texture.packDue && texture.device->presents > 0) PackHeldLevels(texture);
+    const SDL_Rect laidOut{command.source.x * factor, command.source.y * factor, command.source.w * factor,
+                           command.source.h * factor};
+    source = laidOut;
+    if (level->image != nullptr && !PlaceRegion(level->packing, source)) {
+        UnpackLevels(texture);
+        source = laidOut;
     }
-    return level;
+    return *level;
+}
+
+void GfxExpectCells(GfxTexture* texture, int32_t side)
+{
+    if (texture == nullptr || side < 2 || !texture->device->software) return;
+    texture->cellSide = side;
+    // Packing what is held takes about a millisecond: not before the first
+    // frame is on screen.
+    texture->packDue = true;
+    if (texture->device->presents > 0) PackHeldLevels(*texture);
 }
 
 void GfxExpectRows(GfxTexture* texture, int32_t rows)

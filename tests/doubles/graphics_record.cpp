@@ -57,6 +57,7 @@ GfxTexture* GfxLoadTexture(GfxDevice*, const char*, int32_t, int32_t, uint32_t)
 }
 
 void GfxExpectRows(GfxTexture*, int32_t) {}
+void GfxExpectCells(GfxTexture*, int32_t) {}
 
 GfxFont* GfxCreateFont(GfxDevice*, int32_t, int32_t, const char*)
 {

@@ -18,6 +18,7 @@ GfxSystem* GfxCreateSystem() { return Handle<GfxSystem>(); }
 GfxDevice* GfxCreateDevice(GfxSystem*, GfxWindow*) { return Handle<GfxDevice>(); }
 GfxTexture* GfxLoadTexture(GfxDevice*, const char*, int32_t, int32_t, uint32_t) { return Handle<GfxTexture>(); }
 void GfxExpectRows(GfxTexture*, int32_t) {}
+void GfxExpectCells(GfxTexture*, int32_t) {}
 GfxFont* GfxCreateFont(GfxDevice*, int32_t, int32_t, const char*) { return Handle<GfxFont>(); }
 void GfxPrepareTexture(const char*, int32_t, int32_t, uint32_t) {}
 void GfxPrepareFont(int32_t, int32_t, const char*) {}
