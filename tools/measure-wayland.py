@@ -16,6 +16,10 @@ OpenGL libraries mapped into the game and the load average.
 
     tools/measure-wayland.py [--game build/tolvane] [--input build/tolvane-wl-input]
                              [--scales 1,2] [--rounds 3] [--rest 5] [--cascade 8]
+                             [--against OTHER_GAME]
+
+--against runs another build of the game natively too, in the same rounds
+(named "against" in the output), to compare a change before and after.
 """
 
 import argparse
@@ -140,8 +144,13 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--rest", type=float, default=5.0)
     parser.add_argument("--cascade", type=float, default=8.0)
+    parser.add_argument("--against")
     args = parser.parse_args()
     game = os.path.abspath(args.game)
+    # What each run is: a name, the build and the driver.
+    kinds = [(driver, game, driver) for driver in args.drivers.split(",")]
+    if args.against:
+        kinds.insert(0, ("against", os.path.abspath(args.against), "wayland"))
     work = tempfile.mkdtemp(prefix="tolvane-measure-wayland-")
     for path in glob.glob(os.path.join(ROOT, "resources", "tile*.pdn")) + \
             glob.glob(os.path.join(ROOT, "resources", "icon*.png")):
@@ -149,11 +158,11 @@ def main():
     statuses = []
     try:
         for scale in (float(s) for s in args.scales.split(",") if s):
-            results = {driver: [] for driver in args.drivers.split(",")}
+            results = {name: [] for name, _, _ in kinds}
             with Sway(os.path.abspath(args.input), scale=scale) as sway:
                 for round_number in range(args.rounds):
-                    for driver in results:
-                        got = one_run(sway, game, work, driver, args.rest, args.cascade)
+                    for driver, build, how in kinds:
+                        got = one_run(sway, build, work, how, args.rest, args.cascade)
                         statuses.append(got["status"])
                         results[driver].append(got)
                         print(f"scale {scale:g}, {driver}, round {round_number + 1}: window "

@@ -495,9 +495,11 @@ def table(args):
     screen = tuple(int(v) for v in args.screen.lower().split("x"))
     sheets = sorted(glob.glob(os.path.join(ROOT, "resources", "tile*.pdn")))
     kinds = ["1x", "2x", "fullscreen"]
-    # With --against, the other build runs right after this one in every
-    # round and at every size: both see the same load.
-    games = [("", args.game)] + ([(" (against)", args.against)] if args.against else [])
+    # With --against, the other builds run right after this one in every
+    # round and at every size: all see the same load.
+    others = [path for path in args.against.split(",") if path]
+    games = [("", args.game)] + [(" (against)" if len(others) == 1 else f" (against {i + 1})", path)
+                                 for i, path in enumerate(others)]
     every_result = {label: {kind: [] for kind in kinds} for label, _ in games}
     floors = {}
     server, display = start_xvfb(*screen)
@@ -585,7 +587,7 @@ def main():
                         help="the comparison table's figures: see the description above")
     parser.add_argument("--rounds", type=int, default=5, help="with --table: interleaved rounds")
     parser.add_argument("--against", default="",
-                        help="with --table: another build of the game, measured in the same rounds")
+                        help="with --table: other builds of the game, comma-separated, measured in the same rounds")
     parser.add_argument("--screen", default="1920x1200", help="with --table: the screen's size")
     parser.add_argument("--record", choices=("perf", "strace"), default="",
                         help="with --table: record the cascades with perf or strace")

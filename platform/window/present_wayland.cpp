@@ -300,6 +300,11 @@ bool AwaitRelease()
     while (wl_display_prepare_read_queue(p.display, p.queue) != 0) {
         if (wl_display_dispatch_queue_pending(p.display, p.queue) < 0) return false;
     }
+    // A release among the events just dispatched: nothing to sleep for.
+    if (ChooseRingBuffer(p.ring) >= 0) {
+        wl_display_cancel_read(p.display);
+        return true;
+    }
     wl_display_flush(p.display);
     pollfd connection{wl_display_get_fd(p.display), POLLIN, 0};
     const int ready = poll(&connection, 1, 1000);

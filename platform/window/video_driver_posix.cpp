@@ -19,23 +19,22 @@
 void ChooseVideoDriver()
 {
     // Where the user names no driver (an empty SDL_VIDEODRIVER counts as
-    // unset), X11 comes first, through XWayland on a Wayland desktop, and
-    // the compositor's own protocol where no X server answers. Natively the
-    // game puts its picture in wl_shm buffers of its own, but SDL still
-    // loads and starts OpenGL for every Wayland window and damages the
-    // whole window at each frame callback: in headless sway the first
-    // cascade costs 2.3 % of a core (the game and the compositor) natively
-    // against 1.9 % through XWayland at an output scale of 1, 5.4 % against
-    // 1.8 % at a scale of 2, and three times the memory. The picture is the
-    // same at a scale of 1; at 2, GNOME and KDE hand XWayland windows their
-    // scale as Xft.dpi, which the first window follows. Without a Wayland
-    // display only X11 is tried, so that no other window system's library
-    // reports on stderr before the game does.
+    // unset), a Wayland desktop gets the compositor's own protocol first and
+    // X11 (XWayland) where that does not start, any other desktop X11
+    // alone, so that no other window system's library reports on stderr
+    // before the game does. Natively the game's window has no OpenGL and
+    // its picture, drawn at the output's own scale, goes to the compositor
+    // in buffers of its own, only the changed rectangles damaged: in
+    // headless sway the first cascade costs the game and the compositor
+    // 1.3 % of a core natively against 1.6 % through XWayland (with
+    // Xwayland's share) at an output scale of 1, 1.6 % against 1.6 % at 2,
+    // where natively the picture has four times the pixels; the memory is
+    // about the same.
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
     if (videoDriver == nullptr || videoDriver[0] == '\0') {
         const bool wayland = waylandDisplay != nullptr && waylandDisplay[0] != '\0';
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland" : "x11", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11", SDL_HINT_OVERRIDE);
     }
 }
 

@@ -38,7 +38,7 @@ Display* ConnectionOf(SDL_Window* window)
 ConnectionWait WaitOnConnection(SDL_Window* window, int64_t untilNs)
 {
     Display* display = ConnectionOf(window);
-    if (display == nullptr) return ConnectionWait::Unavailable;
+    if (display == nullptr) return WaitOnWaylandConnection(window, untilNs);
     // Events that an earlier call read along with a reply are in Xlib's
     // queue, not on the connection: counting them reads nothing.
     if (XEventsQueued(display, QueuedAlready) > 0) return ConnectionWait::Ready;

@@ -43,9 +43,10 @@ bool ToggleFullscreenOutsideSdl();
 // system has none (video_driver_posix.cpp, video_driver_win.cpp).
 double DisplayScale();
 
-// Chooses SDL's video driver before video starts: on a POSIX desktop X11
-// unless a Wayland display or SDL_VIDEODRIVER says otherwise; on Windows
-// SDL's own choice (video_driver_posix.cpp, video_driver_win.cpp).
+// Chooses SDL's video driver before video starts: on a POSIX desktop the
+// compositor's own where a Wayland display is set (X11 where it does not
+// start), else X11, unless SDL_VIDEODRIVER says otherwise; on Windows SDL's
+// own choice (video_driver_posix.cpp, video_driver_win.cpp).
 void ChooseVideoDriver();
 // Before the window is made: the window flag that spares it OpenGL, where
 // SDL would otherwise start it for nothing (SDL's Wayland driver, drawn
@@ -106,8 +107,12 @@ enum class ConnectionWait : int32_t {
 
 // Sleeps until the X server's connection of the window has something to
 // read, a signal comes or the monotonic clock reads untilNs; at once when
-// events read from the connection before are waiting in Xlib's queue.
+// events read from the connection before are waiting in Xlib's queue
+// (wait_x11.cpp, wait_none.cpp).
 ConnectionWait WaitOnConnection(SDL_Window* window, int64_t untilNs);
+// The same on a Wayland window's connection, where SDL's window may be one
+// on an X11 desktop (wait_wayland.cpp); Unavailable for another.
+ConnectionWait WaitOnWaylandConnection(SDL_Window* window, int64_t untilNs);
 
 // Waits with no timeout for SDL's next event and takes it: SDL's own wait,
 // or in the browser the page asleep until one of its events comes

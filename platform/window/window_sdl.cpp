@@ -537,7 +537,7 @@ bool NextWindowEvent(WindowEvent& event, int32_t timeoutMs)
 
 bool WaitWindowEventUntil(WindowEvent& event, uint32_t dueMs)
 {
-    // On X11 one sleep: until an event comes or dueMs begins.
+    // On X11 and Wayland one sleep: until an event comes or dueMs begins.
     const int64_t nowNs = MonotonicNs();
     const int64_t nowMs = nowNs / 1000000;
     const int64_t dueNs = (nowMs + static_cast<int32_t>(dueMs - static_cast<uint32_t>(nowMs))) * 1000000;

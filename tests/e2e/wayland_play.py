@@ -12,10 +12,18 @@ SDL_VIDEODRIVER=wayland, and:
   libLLVM), and its Vulkan loader's stand-in is;
 - the window's picture, captured with grim at the output's scale, shows the
   client area as tolvane-sim --scale N draws it, N being the window's pixels
-  per unit (the output scale rounded up, as sway asks clients to draw): at 1
-  and 2 pixel for pixel, so that at 2 the picture is no 2x2 block copy of
-  the 1x one; at 1.5, where sway shrinks the 2x picture, nearer to the 2x
-  frame shrunk than to the 1x frame enlarged;
+  per unit, the output scale (SDL takes it from xdg-output, and sway offers
+  wp_viewporter): at 1 and 2 pixel for pixel, so that at 2 the picture is no
+  2x2 block copy of the 1x one; at 1.5, drawn at 960x720 pixels, nearer to
+  the 2x frame shrunk than to the 1x frame enlarged, and in the compositor's
+  messages (WAYLAND_DEBUG) the picture's buffers are 960x720 pixels on a
+  surface of its own that a viewport shows at 640x480 units;
+- at a scale of 1 the compositor is made slow to release buffers (each
+  release held back 40 ms by tolvane-slow-release, preloaded): the game has
+  to wait for buffers, never draws into one the compositor holds, and every
+  picture checked is still the sim's, pixel for pixel, also once the window
+  is moved away and back after the move, so that the compositor draws it
+  whole from the buffer last committed;
 - clicks on cells 10 and 11 through the virtual pointer give the sim's board
   after the same clicks and the cascade;
 - F11 fills the output, the picture centred between black margins as the
@@ -33,6 +41,7 @@ Screenshots and their differences go to the --out folder.
 import argparse
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -72,6 +81,46 @@ def check_without_gl(pid, what):
         f"{'mapped' if STAND_IN in names else 'not mapped'}")
     if gl or STAND_IN not in names:
         raise Failure(f"{what}: the window is an OpenGL one ({', '.join(gl) or 'no stand-in'})")
+
+
+def check_slow_release(path):
+    """What tolvane-slow-release saw: the game waited for buffers the slow
+    compositor held, and wrote into none of them."""
+    with open(path) as f:
+        words = f.read().split()
+    seen = {words[i]: int(words[i + 1]) for i in range(0, len(words) - 1, 2)}
+    log(f"slow release: {seen['commits']} commits, {seen['releases']} releases held back 40 ms, the game waited "
+        f"{seen['waits']} times, {seen['buffers']} buffers, {seen['written-while-held']} written while held")
+    if seen["written-while-held"] != 0:
+        raise Failure(f"the game drew into {seen['written-while-held']} buffers the compositor held")
+    if seen["waits"] == 0 or seen["releases"] == 0:
+        raise Failure("the slow compositor never made the game wait for a buffer")
+
+
+def check_viewport(path, scale):
+    """In the game's Wayland messages: its picture's buffers of the window's
+    size at the fractional scale attached to a surface of its own, over SDL's,
+    that a viewport shows at 640x480 units."""
+    width, height = round(640 * scale), round(480 * scale)
+    sizes, picture, viewport, attached, shown = {}, None, None, 0, False
+    with open(path, errors="replace") as f:
+        for line in f:
+            if "get_subsurface(" in line:
+                picture = re.search(r"wl_surface@(\d+),", line).group(1)
+            elif picture and "get_viewport(" in line and line.rstrip().endswith(f"wl_surface@{picture})"):
+                viewport = re.search(r"wp_viewport@(\d+)", line).group(1)
+            elif viewport and f"wp_viewport@{viewport}.set_destination(640, 480)" in line:
+                shown = True
+            elif ".create_buffer(new id wl_buffer@" in line:
+                found = re.search(r"wl_buffer@(\d+), \d+, (\d+), (\d+),", line)
+                sizes[found.group(1)] = (int(found.group(2)), int(found.group(3)))
+            elif picture and f"wl_surface@{picture}.attach(wl_buffer@" in line:
+                buffer = re.search(r"attach\(wl_buffer@(\d+)", line).group(1)
+                attached += sizes.get(buffer) == (width, height)
+    log(f"{scale:g}x: {attached} pictures of {width}x{height} pixels on the game's own surface, "
+        f"{'shown at 640x480 units through a viewport' if shown else 'no viewport to 640x480'}")
+    if attached == 0 or not shown:
+        raise Failure(f"{scale:g}x: the picture is not drawn at {width}x{height} and shown at 640x480 units")
 
 
 def board_part(image, scale):
@@ -165,9 +214,9 @@ class WaylandSession:
 
     def scales(self, fullscreen):
         """The scale the game draws its picture at (its window's pixels per
-        unit, the output scale rounded up, times the picture's placement in
-        them), and the scale the picture shows at on the output."""
-        pixels = math.ceil(self.sway.scale)
+        unit, the output's scale, times the picture's placement in them), and
+        the scale the picture shows at on the output."""
+        pixels = self.sway.scale
         drawn = pixels
         if fullscreen:
             rect = self.sway.output()["rect"]
@@ -188,8 +237,8 @@ class WaylandSession:
     def judge(self, shot, frame_at, fullscreen, rival_at=None, region=None):
         """Whether the picture in the capture is the sim's frame_at(scale).
         Pixel for pixel where the game draws at a whole scale that the output
-        shows as it is. Otherwise (fullscreen at 2.25, or sway shrinking a
-        picture drawn at 2 to 1.5) against the sim's frame at the next whole
+        shows as it is. Otherwise (fullscreen at 2.25, windowed at 1.5)
+        against the sim's frame at the next whole
         scale, resized to the picture's size: its mean difference must be
         small in every block and smaller overall than that of a rival frame,
         by default the frame the game would show if it drew one pixel a
@@ -287,8 +336,16 @@ class WaylandSession:
         log(f"output scale {output['scale']:g}: {output['rect']['width']}x{output['rect']['height']} units")
         config = tempfile.mkdtemp(prefix="config-", dir=self.work)
         # Settings and the kept game of this start alone.
+        extra = {}
+        slow_report = None
+        if scale == 1 and self.args.slow_release:
+            slow_report = os.path.join(self.work, "slow-release.txt")
+            extra = {"LD_PRELOAD": self.args.slow_release, "TOLVANE_SLOW_RELEASE_MS": "40",
+                     "TOLVANE_SLOW_RELEASE_REPORT": slow_report}
+        if scale != int(scale):
+            extra["WAYLAND_DEBUG"] = "client"
         env = self.sway.client_env(SDL_VIDEODRIVER="wayland", XDG_CONFIG_HOME=config,
-                                   XDG_DATA_HOME=os.path.join(config, "data"))
+                                   XDG_DATA_HOME=os.path.join(config, "data"), **extra)
         tag = f"{scale:g}x"
         self.game = subprocess.Popen([self.args.game], cwd=self.work, env=env, stdin=subprocess.DEVNULL,
                                      stdout=open(os.path.join(self.args.out, f"{tag}-stdout.txt"), "w"),
@@ -308,6 +365,15 @@ class WaylandSession:
         self.click_cell(11)
         self.rest_off_window()
         self.check(f"{tag}-after-move", self.moved_frame, False, 240)
+        if slow_report is not None:
+            # The compositor shows again only what a commit damages: moved
+            # away and back, the window is drawn whole from the buffer last
+            # committed, which must hold every change of the frames drawn
+            # into the other buffers.
+            for x in (40, 0):
+                self.sway.msg(f"[con_id={self.node}] move position {x} 0")
+                time.sleep(0.3)
+            self.check(f"{tag}-after-move-drawn-whole", self.moved_frame, False, 20)
 
         self.sway.key("F11")
         rect = self.sway.output()["rect"]
@@ -315,8 +381,11 @@ class WaylandSession:
         # The pointer on cell 13's first picture column, then on the last
         # column before it, which is cell 12's: the units nearest the edge
         # whose centres lie in those columns' window pixels.
+        # Counted in whole pixels per unit: at 1.5 two pixels a unit and the
+        # picture at 3 stand for the window's 1.5 and its 2.25, units falling
+        # on the same picture pixels.
         pixels = math.ceil(scale)
-        drawn, _ = self.scales(True)
+        drawn = min(rect["width"] * pixels / 640, rect["height"] * pixels / 480)
         left = (rect["width"] * pixels - round(640 * drawn)) // 2
         top = (rect["height"] * pixels - round(480 * drawn)) // 2
         edge_x = left + math.ceil(HOVER_X * drawn)  # the column's first window pixel
@@ -350,6 +419,10 @@ class WaylandSession:
         log(f"{tag}: ended {time.monotonic() - started:.3f} s after Escape with status {status}")
         if status != 0:
             raise Failure(f"{tag}: exit status {status} after Escape")
+        if slow_report is not None:
+            check_slow_release(slow_report)
+        if "WAYLAND_DEBUG" in extra:
+            check_viewport(os.path.join(self.args.out, f"{tag}-stderr.txt"), scale)
 
     def play_installed(self):
         """The game installed from the build folder: its window without OpenGL."""
@@ -392,9 +465,12 @@ def main():
         parser.add_argument(f"--{name}", required=True)
     parser.add_argument("--scales", default="1,2,1.5")
     parser.add_argument("--build")
+    parser.add_argument("--slow-release")
     args = parser.parse_args()
     for name in ("game", "sim", "input", "resources", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
+    if args.slow_release:
+        args.slow_release = os.path.abspath(args.slow_release)
     args.scales = [float(s) for s in args.scales.split(",")]
     return play_session(WaylandSession(args), "wayland end-to-end: passed")
 

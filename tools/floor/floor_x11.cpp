@@ -109,12 +109,13 @@ bool MakeBuffer(const char* displayName, Window window, int32_t width, int32_t h
     return b.gc != nullptr;
 }
 
-// Takes the server's word for the last put, should it have come.
+// Takes the server's word for the last put, should it have come; once it
+// has, no more is read (a look that finds nothing reads the connection).
 void TakeCompletions(Buffer& b)
 {
     XEventsQueued(b.display, QueuedAfterReading);
     XEvent event;
-    while (XCheckTypedEvent(b.display, b.completion, &event)) b.pending = false;
+    while (b.pending && XCheckTypedEvent(b.display, b.completion, &event)) b.pending = false;
 }
 
 int RunWindow(int32_t width, int32_t height, int32_t putWidth, int32_t putHeight)
