@@ -497,8 +497,8 @@ static_assert(GfxNoSlot < PackedSlot && GfxStretchedSlot < PackedSlot, "cells ap
 // hold texels in the areas drawn only at their own size: in an upright
 // level (factor 1 and up) each stretched to its size in the picture, into
 // stretched; in the half-turned copy (factor 0), which no such draw
-// reads, none. Nothing is left out where OwnSizeSide is 0, or when a
-// stretch cannot be made.
+// reads, none. Nothing is left out of an upright level where OwnSizeSide
+// is 0, nor when a stretch cannot be made.
 std::vector<int32_t> CellsApart(GfxTexture& texture, const SDL_Surface* image, int32_t factor, int32_t side,
                                 int32_t shiftX, int32_t shiftY, std::vector<GfxStretched>& stretched)
 {
