@@ -84,13 +84,13 @@ std::vector<int16_t> Convert(const std::vector<unsigned char>& file)
 {
     std::vector<int16_t> samples;
     SDL_RWops* memory = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* wav = nullptr;
     Uint32 bytes = 0;
-    if (memory == nullptr || SDL_LoadWAV_RW(memory, 1, &spec, &wav, &bytes) == nullptr) return samples;
+    if (memory == nullptr || SDL_LoadWAV_RW(memory, 1, &wavFormat, &wav, &bytes) == nullptr) return samples;
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, DeviceChannels, DeviceRate) >=
-        0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, DeviceChannels,
+                          DeviceRate) >= 0) {
         std::vector<Uint8> work(static_cast<size_t>(bytes) * static_cast<size_t>(cvt.len_mult));
         std::memcpy(work.data(), wav, bytes);
         cvt.buf = work.data();
