@@ -5,10 +5,7 @@
 // queues as SDL's own reading would take it; SDL's pump dispatches its own.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <poll.h>
 #include <wayland-client.h>
-
-#include <ctime>
 
 #include "platform/window/window_internal.h"
 
@@ -40,19 +37,10 @@ ConnectionWait WaitOnWaylandConnection(SDL_Window* window, int64_t untilNs)
     if (display == nullptr) return ConnectionWait::Unavailable;
     // Events read before and not yet dispatched: SDL's pump takes them.
     if (wl_display_prepare_read(display) != 0) return ConnectionWait::Ready;
-    const int64_t leftNs = untilNs - MonotonicNs();
-    if (leftNs <= 0) {
-        wl_display_cancel_read(display);
-        return ConnectionWait::TimedOut;
-    }
     // What the game asked for goes before the sleep.
     wl_display_flush(display);
-    pollfd connection{wl_display_get_fd(display), POLLIN, 0};
-    timespec timeout{};
-    timeout.tv_sec = static_cast<time_t>(leftNs / 1000000000);
-    timeout.tv_nsec = static_cast<long>(leftNs % 1000000000);
     // A signal ends the sleep too: the caller looks at the events then.
-    const int ready = ppoll(&connection, 1, &timeout, nullptr);
+    const int ready = SleepOnConnection(wl_display_get_fd(display), untilNs);
     if (ready > 0) {
         wl_display_read_events(display);
         return ConnectionWait::Ready;

@@ -6,10 +6,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <poll.h>
-
-#include <cerrno>
-#include <ctime>
 
 #include "platform/window/window_internal.h"
 
@@ -42,15 +38,9 @@ ConnectionWait WaitOnConnection(SDL_Window* window, int64_t untilNs)
     // Events that an earlier call read along with a reply are in Xlib's
     // queue, not on the connection: counting them reads nothing.
     if (XEventsQueued(display, QueuedAlready) > 0) return ConnectionWait::Ready;
-    const int64_t leftNs = untilNs - MonotonicNs();
-    if (leftNs <= 0) return ConnectionWait::TimedOut;
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    timespec timeout{};
-    timeout.tv_sec = static_cast<time_t>(leftNs / 1000000000);
-    timeout.tv_nsec = static_cast<long>(leftNs % 1000000000);
     // A signal ends the sleep too: the caller looks at the events then.
-    const int ready = ppoll(&connection, 1, &timeout, nullptr);
-    return ready == 0 ? ConnectionWait::TimedOut : ConnectionWait::Ready;
+    return SleepOnConnection(ConnectionNumber(display), untilNs) == 0 ? ConnectionWait::TimedOut
+                                                                      : ConnectionWait::Ready;
 }
 
 int WaitSdlEvent(SDL_Event& sdl)

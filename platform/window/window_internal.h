@@ -114,6 +114,12 @@ ConnectionWait WaitOnConnection(SDL_Window* window, int64_t untilNs);
 // on an X11 desktop (wait_wayland.cpp); Unavailable for another.
 ConnectionWait WaitOnWaylandConnection(SDL_Window* window, int64_t untilNs);
 
+// Sleeps until fd has something to read, a signal comes or the monotonic
+// clock reads untilNs (connection_sleep.cpp): more than 0 when there is
+// something to read, 0 when the clock got there first (at once when it is
+// already past), less than 0 after a signal.
+int SleepOnConnection(int fd, int64_t untilNs);
+
 // Waits with no timeout for SDL's next event and takes it: SDL's own wait,
 // or in the browser the page asleep until one of its events comes
 // (wait_web.cpp). 0 on failure.
