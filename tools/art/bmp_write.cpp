@@ -1,20 +1,7 @@
 // BMP encoding: a BITMAPFILEHEADER, a BITMAPINFOHEADER and the pixels as
 // blue, green, red, each row padded to four bytes.
 #include "bmp_write.h"
-
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-}  // namespace
+#include "little_endian.h"
 
 std::vector<std::uint8_t> EncodeBmp(const Image& image) {
     const std::uint32_t row = (static_cast<std::uint32_t>(image.width) * 3 + 3) / 4 * 4;

@@ -1,20 +1,7 @@
 // Writes the .ico container: a 6-byte header, one 16-byte directory entry per
 // image, then the images. All numbers are little-endian.
 #include "ico_write.h"
-
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-}  // namespace
+#include "little_endian.h"
 
 std::vector<std::uint8_t> EncodeIco(const std::vector<IcoImage>& images) {
     std::vector<std::uint8_t> out;
