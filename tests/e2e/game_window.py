@@ -292,6 +292,20 @@ class Session:
             raise Failure(f"{complaint} ({path})")
         log(f"{name}: as expected -> {path}")
 
+    def open_about_box(self):
+        """Opens Help with Alt+H and the About box with A, each seen on screen."""
+        self.key("alt+h")
+        # The open menu's first item is lit in the selection blue.
+        self.shot_until("help-menu", lambda shot: self.is_selection(self.pixel(shot, 140, 31)),
+                        "no lit item in the open Help menu")
+        self.key("a")
+        # The box's client area, 460 by 150 below its caption, ends at
+        # window row 226: its last rows are grey face from side to side.
+        self.shot_until("about-box", lambda shot: self.is_caption(self.pixel(shot, 164, 64)) and
+                        all(self.is_face(self.pixel(shot, x, y))
+                            for x in range(52, 503, 10) for y in (174, 224)),
+                        "no About box with a blue caption and a grey face down to its bottom")
+
     def expect_clean_end(self, what, started):
         """The game ends within a second of what asked it to, with status 0."""
         try:

@@ -121,13 +121,7 @@ class WinePlay(Session):
         self.shot("move-under-way")
         self.wait_for(moved_frame, "after-move", 90)
 
-        self.key("alt+h")
-        self.shot_until("help-menu", lambda shot: self.is_selection(self.pixel(shot, 140, 31)),
-                        "no lit item in the open Help menu")
-        self.key("a")
-        self.shot_until("about-box", lambda shot: self.is_caption(self.pixel(shot, 164, 64)) and
-                        all(self.is_face(self.pixel(shot, x, y)) for x in range(52, 503, 10) for y in (174, 224)),
-                        "no About box with a blue caption and a grey face down to its bottom")
+        self.open_about_box()
         self.key("Escape")
         self.wait_for(moved_frame, "about-closed", 15)
 

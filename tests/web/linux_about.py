@@ -36,14 +36,7 @@ def main():
             os.environ["XDG_CONFIG_HOME"] = os.path.join(self.work, "config")
             self.start_game()
             self.move(REST_X, REST_Y)
-            self.key("alt+h")
-            self.shot_until("help-menu", lambda shot: self.is_selection(self.pixel(shot, 140, 31)),
-                            "no lit item in the open Help menu")
-            self.key("a")
-            self.shot_until("about-box", lambda shot: self.is_caption(self.pixel(shot, 164, 64)) and
-                            all(self.is_face(self.pixel(shot, x, y))
-                                for x in range(52, 503, 10) for y in (174, 224)),
-                            "no About box with a blue caption and a grey face down to its bottom")
+            self.open_about_box()
             _, (width, _, rgb) = self.shot("about-box")
             left, top = self.origin
             picture = b"".join(rgb[((top + y) * width + left) * 3:((top + y) * width + left + 640) * 3]
